@@ -1,0 +1,114 @@
+#pragma once
+// The game window: everything the full-screen game does happens in its handlers. The host loop
+// calls EcranInitialize once and EcranFlip once per frame; key, mouse, joystick and timer handlers
+// only change state, which the next frame acts on.
+//
+// The state is grouped by concern; the implementation is split by subsystem:
+//   Didada.cpp          start-up, the frame loop, phases, presentation, demo, exit
+//   DidadaDraw.cpp      board scan, overlays, blink timer
+//   DidadaText.cpp      bitmap text and numbers
+//   DidadaRules.cpp     level start, selection, moves, captures, turns, end of a level
+//   DidadaComputer.cpp  the computer players' pacing
+//   DidadaScores.cpp    high-score entry
+//   DidadaSettings.cpp  settings read at creation and written at close, user level loading
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Board.h"
+#include "PlayState.h"
+#include "Settings.h"
+#include "engine/Engine.h"
+
+// The flags the frame handler dispatches on; several may be set at once.
+struct GamePhase {
+  bool TitleReached = false;
+  bool MenuShown = false;
+  bool OptionsShown = false;
+  bool GameInProgress = false;
+  bool DemoRunning = false;
+  bool GameOverShown = false;
+  bool ChallengeFinished = false;
+  bool QuitRequested = false;
+};
+
+struct FrameRateState {
+  std::uint32_t FrameCount = 0;
+  std::int32_t FramesPerSecond = 0;
+  std::int32_t FpsWindowStart = 0;
+  bool windowOpen = false;
+};
+
+struct BestListState {
+  std::int32_t BestListAngle = 0;
+  std::uint8_t offsetX = 0;
+  std::uint8_t offsetY = 0;
+};
+
+// The 300 ms blink that drives the selected creature, the demo notice and the menu help colours.
+struct BlinkState {
+  bool BlinkPhase = false;
+  std::uint8_t RampStep = 0;
+  std::uint8_t RampColour = 1;
+};
+
+class TForm1 : public engine::GameHandlers {
+ public:
+  explicit TForm1(engine::Engine& engine);
+  ~TForm1() override;
+
+  // --- engine::GameHandlers ---
+  void OnInitialize() override { EcranInitialize(); }
+  void OnFlip() override { EcranFlip(); }
+  void OnKeyDown(int virtualKey) override;
+  void OnMouseMove(int x, int y, bool rightButtonDown) override;
+  void OnMouseUp(int x, int y, engine::MouseButton button) override;
+  void OnJoystick(engine::JoyDirection direction) override;
+  void OnCloseRequest() override;
+
+  // --- start-up and frame loop (Didada.cpp) ---
+  void EcranInitialize();
+  void EcranFlip();
+  void TimerPresentTimer();
+  void demare_demo();
+  void TimergameovTimer();
+  void TimerFinTimer();
+
+  // --- drawing (DidadaDraw.cpp) ---
+  void DrawBoardAndCount();  // board scan of the game tick, counts the creatures
+  void DrawGameOverlays();
+  void TimerClignoteTimer();
+
+  // --- bitmap text (DidadaText.cpp) ---
+  void Affichetexte(std::int32_t x, std::int32_t y, const std::string& text);
+  void Affichenombre(std::int32_t x, std::int32_t y, std::int32_t n);
+
+  // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
+  void jeuencours();  // the game tick: drawing, then the rules
+
+  // --- settings and user levels (DidadaSettings.cpp) ---
+  void FormCreate();
+  void FormClose();
+
+  // --- state, public so that tests can read and arrange it ---
+  engine::Engine& engine;
+  Settings settings;
+  GamePhase phase;
+  FrameRateState fps;
+  BestListState bestList;
+  BlinkState blink;
+  PlayState play;
+  bool StarFieldOn = false;
+  bool ShowFps = false;
+  std::int32_t pointerX = 0;
+  std::int32_t pointerY = 0;
+
+  engine::Timer TimerPresent;
+  engine::Timer TimerDemo;
+  engine::Timer Timergameov;
+  engine::Timer TimerFin;
+  engine::Timer TimerClignote;
+  engine::Timer TimerCapture;
+  engine::Timer TimerOrdiAction;
+  engine::Timer TimerJoie;
+};

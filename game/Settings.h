@@ -1,0 +1,26 @@
+#pragma once
+// The settings the game keeps between runs: the option bytes of the options screen, the player
+// names, the best challenge results and the board spacing.
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct GameOptions {
+  std::uint8_t gameType = 3;     // 1 free, 2 user level, 3 challenge
+  std::uint8_t playerCount = 3;  // 2 or 3
+  std::uint8_t startLevel = 1;   // level of a free or user-level game, 1..50
+  std::array<std::uint8_t, 4> playerType = {0, 1, 0, 0};  // [1..3]: 1 computer, else human
+  std::uint8_t difficulty = 2;   // 1 STUPID, 2 NORMAL, 3 EXPERT
+};
+
+constexpr int HighScoreLines = 6;
+
+struct Settings {
+  GameOptions options;
+  std::array<std::string, 4> playerName = {"", "PLAYER1", "PLAYER2", "PLAYER3"};  // [1..3]
+  std::array<std::string, HighScoreLines> highScoreTable = {
+      "LEVEL 06         KRAKLIN", "LEVEL 05         KRAKLIN", "LEVEL 04         KRAKLIN",
+      "LEVEL 03         KRAKLIN", "LEVEL 02         KRAKLIN", "LEVEL 01         KRAKLIN"};
+  std::int32_t SIZEX = 7;
+  std::int32_t SIZEY = 7;
+};

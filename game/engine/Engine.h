@@ -1,0 +1,178 @@
+#pragma once
+// The engine the game window draws and sounds through: the 640 x 480 x 8 back surface and the
+// image library's palette, the images, bitmap-free canvas text, the star field, the sound library,
+// key state, the clock, the program's one random generator, timers and the joystick.
+//
+// Two backends implement it: SdlEngine (a real display and sound card) and HeadlessEngine (a fake
+// clock that tests advance, frames on demand, no window, sound state following the fake clock).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Surface.h"
+#include "Timer.h"
+
+namespace engine {
+
+constexpr int ImageCount = 43;
+constexpr int SoundCount = 12;
+
+// Windows virtual-key codes; the game speaks only these.
+namespace vk {
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32;
+constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46;
+constexpr int Digit0 = 48;  // '0'..'9' are 48..57
+constexpr int LetterA = 65;  // 'A'..'Z' are 65..90
+constexpr int F1 = 112;      // F1..F12 are 112..123
+}  // namespace vk
+
+enum class MouseButton { Left, Right, Middle };
+
+// The nine positions of a digital joystick.
+enum class JoyDirection { Centre, Up, Down, Left, Right, UpLeft, UpRight, DownLeft, DownRight };
+
+// What the host loop calls on the game. Handlers only change state; the next frame acts on it.
+class GameHandlers {
+ public:
+  virtual ~GameHandlers() = default;
+  virtual void OnInitialize() = 0;  // once, before the first frame
+  virtual void OnFlip() = 0;        // once per frame; the back surface is shown afterwards
+  virtual void OnKeyDown(int virtualKey) = 0;
+  virtual void OnMouseMove(int x, int y, bool rightButtonDown) = 0;  // display pixels
+  virtual void OnMouseUp(int x, int y, MouseButton button) = 0;
+  virtual void OnJoystick(JoyDirection direction) = 0;
+  virtual void OnCloseRequest() = 0;  // the window was closed: same as Quit
+};
+
+// One sound of the library. Its playing state follows the engine clock and the sound's length,
+// whether or not a sound device exists.
+class SoundBuffer {
+ public:
+  void Play();    // plays once from the current position
+  void Replay();  // stop, rewind, play once
+  void Stop();    // stops and keeps the position
+  bool IsPlaying() const;
+  std::uint32_t LengthMs() const { return lengthMs_; }
+
+ private:
+  friend class Engine;
+  class Engine* engine_ = nullptr;
+  int index_ = 0;
+  std::uint32_t lengthMs_ = 0;
+  std::uint32_t positionMs_ = 0;  // while stopped
+  std::optional<std::uint32_t> startedAt_;  // clock value that corresponds to position 0
+};
+
+// Text with the system font on the back surface (frame-rate line, help lines).
+struct Canvas {
+  Rgb fontColour{255, 0, 0};
+  bool transparentBackground = false;  // opaque white by default
+  void TextOut(int x, int y, const std::string& text);
+
+ private:
+  friend class Engine;
+  class Engine* engine_ = nullptr;
+};
+
+class Engine {
+ public:
+  Engine();
+  virtual ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- start-up ---
+  // Loads the 43 catalogue images (their shared palette becomes the screen palette) and the 12
+  // sounds from assetsFolder. A missing or malformed file throws EngineError naming the file.
+  void LoadCatalogue(const std::string& assetsFolder);
+  // The assets folder next to the executable, else the one of the source tree.
+  static std::string FindAssetsFolder();
+  // Tests may install images and sounds of their own instead.
+  void SetImage(int index, Surface image);
+  void SetSoundLength(int index, std::uint32_t lengthMs);
+
+  // --- display ---
+  Surface& BackSurface() { return back_; }
+  const Palette& GetPalette() const { return palette_; }
+  void SetPalette(const Palette& palette) { palette_ = palette; }
+  const Surface& Image(int n) const;  // throws EngineError for an index without an image
+  void Draw(int x, int y, int image, bool transparent);
+  void DrawPart(int x, int y, const Rect& part, int image, bool transparent);
+  void Fill(std::uint8_t colour);
+  Canvas& GetCanvas();
+  void ReleaseCanvas();
+  // Blocks: for k = steps down to 0 the palette becomes k / steps of itself and one frame is shown.
+  void FadeOut(int steps);
+  void SaveBitmap(const std::string& file) const;  // throws EngineError on failure
+
+  // --- stars ---
+  void StarInit();    // also seeds the random generator from the clock
+  void StarUpdate();  // clears the star rectangle to colour 0, moves and draws the stars
+
+  // --- sound ---
+  SoundBuffer& Sound(int n);
+  void ShutDownSound();  // for good: nothing plays afterwards
+
+  // --- input, clock, random ---
+  virtual bool IsKeyDown(int virtualKey) const = 0;
+  virtual std::uint32_t Now() const = 0;  // milliseconds
+  int Random(int range);                  // 0 .. range-1; 0 when range <= 0
+  void Randomize(std::uint32_t seed) { random_.seed(seed); }
+  TimerScheduler& Timers() { return timers_; }
+
+  // --- host ---
+  // Runs the host loop until the game asks to close. Returns the process exit code.
+  virtual int Run(GameHandlers& game) = 0;
+  // Ends Run after the current handler.
+  void Close() { closeRequested_ = true; }
+  bool CloseRequested() const { return closeRequested_; }
+  virtual void Beep() {}
+
+ protected:
+  // Shows the back surface through the given palette.
+  virtual void Present(const Palette& palette) = 0;
+  // Sound output; a backend without a device leaves these empty.
+  virtual void StartSoundOutput(int /*index*/, std::uint32_t /*fromMs*/) {}
+  virtual void StopSoundOutput(int /*index*/) {}
+  virtual void LoadSoundOutput(int /*index*/, const std::string& /*wavPath*/) {}
+  virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas);
+  // Calls a handler; an EngineError ends it with a beep.
+  template <typename F>
+  void Guarded(F&& handler);
+
+  Surface back_{ScreenWidth, ScreenHeight};
+  Palette palette_{};
+  bool soundShutDown_ = false;
+
+ private:
+  friend class SoundBuffer;
+  std::array<Surface, ImageCount> images_;
+  std::array<SoundBuffer, SoundCount> sounds_;
+  struct Star {
+    int x, y, z;
+    std::uint8_t colour;
+  };
+  std::vector<Star> stars_;
+  std::mt19937 random_;
+  TimerScheduler timers_;
+  Canvas canvas_;
+  bool closeRequested_ = false;
+};
+
+template <typename F>
+void Engine::Guarded(F&& handler) {
+  try {
+    handler();
+  } catch (const EngineError&) {
+    Beep();
+  }
+}
+
+// Hundredths of a decibel (0 full, negative quieter) as a linear gain 0..1.
+double GainFromCentibels(int centibels);
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The engine on SDL2: a full-screen (F11: windowed) display scaled with its aspect kept, the
+// SDL2_mixer sound output (silent when no device opens), key state, the joystick, the host loop.
+#include <memory>
+
+#include "Engine.h"
+
+namespace engine {
+
+class SdlEngine : public Engine {
+ public:
+  // Opens the display; throws EngineError when it cannot.
+  SdlEngine();
+  ~SdlEngine() override;
+
+  bool IsKeyDown(int virtualKey) const override;
+  std::uint32_t Now() const override;
+  int Run(GameHandlers& game) override;
+  void Beep() override;
+
+ protected:
+  void Present(const Palette& palette) override;
+  void StartSoundOutput(int index, std::uint32_t fromMs) override;
+  void StopSoundOutput(int index) override;
+  void LoadSoundOutput(int index, const std::string& wavPath) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
