@@ -52,6 +52,12 @@ struct BlinkState {
   std::uint8_t RampColour = 1;
 };
 
+// Menu and options screen state used by the drawing of texts.
+struct MenuState {
+  std::uint8_t MenuCursor = 1;
+  bool NameEditing = false;
+};
+
 class TForm1 : public engine::GameHandlers {
  public:
   explicit TForm1(engine::Engine& engine);
@@ -85,6 +91,11 @@ class TForm1 : public engine::GameHandlers {
 
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
   void jeuencours();  // the game tick: drawing, then the rules
+  void RulesTick();   // the rules steps of the game tick, after the drawing
+  void EndOfLevelCheck();
+  void CaptureDelai();          // TimerCapture
+  void TimerOrdiActionTimer();  // TimerOrdiAction
+  void TimerJoieTimer();        // TimerJoie
 
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();
@@ -98,6 +109,7 @@ class TForm1 : public engine::GameHandlers {
   BestListState bestList;
   BlinkState blink;
   PlayState play;
+  MenuState menu;
   bool StarFieldOn = false;
   bool ShowFps = false;
   std::int32_t pointerX = 0;

@@ -1,0 +1,5 @@
+#include "Didada.h"
+
+// Placeholders until the settings store lands.
+void TForm1::FormCreate() {}
+void TForm1::FormClose() {}
