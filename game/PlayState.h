@@ -1,13 +1,29 @@
 #pragma once
-// State of the level being played (board, turn, selection, counts, computer players).
+// State of the level being played: the board grids, the turn, the selection and move in progress,
+// the creature counts and the computer players.
 #include <array>
 #include <cstdint>
 
 #include "Board.h"
 
 struct PlayState {
-  Board board{};
-  Board UserLevelBoard{};
-  Board HoverGrid{};
-  std::array<std::uint8_t, 4> CreatureCount{};  // [1..3]
+  Board board{};           // the play board
+  Board UserLevelBoard{};  // the user level last read from the user level file
+  Board HoverGrid{};       // 1 marks the slot under the pointer
+  CellPos HoveredCell;
+  CellPos SelectedCell;
+  CellPos MoveSource;
+  bool ClickPending = false;
+  bool InputHeld = false;
+
+  std::uint8_t turn = 1;           // player to move, 1..3
+  std::uint8_t playersInGame = 2;  // 2 or 3
+  std::array<bool, 4> isComputer{};            // [1..3]
+  std::array<std::uint8_t, 4> Bounce{};        // [1..3]
+  std::array<std::uint8_t, 4> CreatureCount{};  // [1..3], recounted by every frame's board scan
+  std::uint8_t difficulty = 2;     // difficulty in force for this level
+  std::uint8_t levelNumber = 3;    // level of a free, user or demo game
+  std::uint8_t ChallengeLevel = 0;  // 1..50 during a challenge, else 0
+  std::int32_t SlotCount = 0;
+  std::uint8_t LevelResult = 0;
 };
