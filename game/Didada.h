@@ -79,15 +79,27 @@ class TForm1 : public engine::GameHandlers {
   void demare_demo();
   void TimergameovTimer();
   void TimerFinTimer();
+  void AfficheMenu();  // the menu layer
+  void DrawCredits();
+  void CountFrame();
+  void MoveBestList();
+  void DrawBestList();
 
   // --- drawing (DidadaDraw.cpp) ---
   void DrawBoardAndCount();  // board scan of the game tick, counts the creatures
   void DrawGameOverlays();
   void TimerClignoteTimer();
+  static constexpr std::size_t PlayerNameMax = 7;
+  std::string PlayerNameShown(int player) const;
 
   // --- bitmap text (DidadaText.cpp) ---
   void Affichetexte(std::int32_t x, std::int32_t y, const std::string& text);
   void Affichenombre(std::int32_t x, std::int32_t y, std::int32_t n);
+
+  // --- input (DidadaInput.cpp) ---
+  void trouve(int key);  // key-down
+  void Bougesouris(std::int32_t x, std::int32_t y, bool rightButtonDown);
+  void Cliquesouris();
 
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
   void jeuencours();  // the game tick: drawing, then the rules
@@ -114,6 +126,10 @@ class TForm1 : public engine::GameHandlers {
   bool ShowFps = false;
   std::int32_t pointerX = 0;
   std::int32_t pointerY = 0;
+  std::uint16_t LastKey = 0;
+  std::int32_t ScreenshotCounter = 0;
+  std::int32_t dragAnchorX = 0;
+  std::int32_t dragAnchorY = 0;
 
   engine::Timer TimerPresent;
   engine::Timer TimerDemo;
