@@ -17,6 +17,7 @@
 
 #include "Board.h"
 #include "PlayState.h"
+#include "ProgramFolder.h"
 #include "Settings.h"
 #include "engine/Engine.h"
 
@@ -110,8 +111,15 @@ class TForm1 : public engine::GameHandlers {
   void TimerJoieTimer();        // TimerJoie
 
   // --- settings and user levels (DidadaSettings.cpp) ---
-  void FormCreate();
-  void FormClose();
+  void FormCreate();  // reads the settings file (creating its folder)
+  void FormClose();   // writes every setting; a failure leaves the old file and is told on stderr
+  // Loads user level `level` into play.UserLevelBoard (all CellNone when it is undefined or
+  // damaged) and sets UserLevelFilePresent from the file's existence.
+  void ChargeUserlevel(std::uint8_t level);
+  bool UserLevelFileExists() const;  // the existence test of start-up
+  bool UserLevelFilePresent = false;
+  std::string settingsPath;                     // set by FormCreate from the environment
+  std::string programFolder = ProgramFolder();  // where the user level file is looked for
 
   // --- state, public so that tests can read and arrange it ---
   engine::Engine& engine;

@@ -1,0 +1,171 @@
+#include "SettingsStore.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, 3> NameKeys = {"NAME1", "NAME2", "NAME3"};
+constexpr std::array<const char*, HighScoreLines> HighScoreKeys = {"1ST", "2ND", "3RD",
+                                                                   "4TH", "5TH", "6TH"};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::int32_t> ParseHex(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint64_t>(d);
+    if (value > 0xFFFFFFFFu) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::optional<std::int32_t> ParseDecimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > limit) return std::nullopt;
+  }
+  const std::int64_t signedValue =
+      negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+  return static_cast<std::int32_t>(signedValue);
+}
+
+// Names and high-score lines are stored so that they read back exactly; a line break cannot be
+// stored in a profile line and becomes a blank.
+std::string TextValue(const std::string& text) {
+  std::string oneLine = text;
+  for (char& c : oneLine) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return profile::ExactValue(oneLine);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseSettingNumber(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    return ParseHex(text.substr(2));
+  }
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (!text.empty() && text.front() == '$') return ParseHex(text.substr(1));
+  return ParseDecimal(text);
+}
+
+std::int32_t ReadSettingNumber(std::string_view text, std::int32_t defaultValue) {
+  return ParseSettingNumber(text).value_or(defaultValue);
+}
+
+std::uint8_t ReadOptionByte(std::string_view text, std::uint8_t defaultValue) {
+  const auto number = ParseSettingNumber(text);
+  if (!number) return defaultValue;
+  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(*number) & 0xFFu);
+}
+
+Settings ReadSettings(const profile::ProfileFile& file) {
+  Settings s;  // holds the defaults
+  for (int i = 0; i < 3; ++i) {
+    s.playerName[i + 1] = file.GetString(SettingsSection, NameKeys[i], s.playerName[i + 1]);
+  }
+  for (int i = 0; i < HighScoreLines; ++i) {
+    s.highScoreTable[i] = file.GetString(SettingsSection, HighScoreKeys[i], s.highScoreTable[i]);
+  }
+  auto option = [&](const char* key, std::uint8_t& byte) {
+    if (auto value = file.Find(SettingsSection, key)) byte = ReadOptionByte(*value, byte);
+  };
+  option("OPTION1", s.options.gameType);
+  option("OPTION2", s.options.playerCount);
+  option("OPTION3", s.options.startLevel);
+  option("OPTION4", s.options.playerType[1]);
+  option("OPTION5", s.options.playerType[2]);
+  option("OPTION6", s.options.playerType[3]);
+  option("OPTION7", s.options.difficulty);
+  if (auto value = file.Find(SettingsSection, "SIZEX"))
+    s.SIZEX = ReadSettingNumber(*value, s.SIZEX);
+  if (auto value = file.Find(SettingsSection, "SIZEY"))
+    s.SIZEY = ReadSettingNumber(*value, s.SIZEY);
+  return s;
+}
+
+Settings ReadSettings(const std::string& path) {
+  return ReadSettings(profile::ProfileFile::Load(path));
+}
+
+profile::Result WriteSettings(const std::string& path, const Settings& s) {
+  std::vector<profile::Entry> entries;
+  const std::string section(SettingsSection);
+  auto put = [&](const char* key, std::string value) {
+    entries.push_back({section, key, std::move(value)});
+  };
+  for (int i = 0; i < 3; ++i) put(NameKeys[i], TextValue(s.playerName[i + 1]));
+  for (int i = 0; i < HighScoreLines; ++i) put(HighScoreKeys[i], TextValue(s.highScoreTable[i]));
+  put("OPTION1", std::to_string(s.options.gameType));
+  put("OPTION2", std::to_string(s.options.playerCount));
+  put("OPTION3", std::to_string(s.options.startLevel));
+  put("OPTION4", std::to_string(s.options.playerType[1]));
+  put("OPTION5", std::to_string(s.options.playerType[2]));
+  put("OPTION6", std::to_string(s.options.playerType[3]));
+  put("OPTION7", std::to_string(s.options.difficulty));
+  put("SIZEX", std::to_string(s.SIZEX));
+  put("SIZEY", std::to_string(s.SIZEY));
+  return profile::WriteProfileStrings(path, entries);
+}
+
+std::string SettingsFilePath(const char* xdgConfigHome, const char* home) {
+  std::string folder;
+  // A relative $XDG_CONFIG_HOME is invalid and ignored, as the XDG base directory rules ask.
+  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+    folder = xdgConfigHome;
+  } else if (home != nullptr && home[0] != '\0') {
+    folder = std::string(home) + "/.config";
+  } else {
+    return {};
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder != "/") folder += '/';
+  return folder + "DRAVELON/KRAKLIN.ini";
+}
+
+std::string SettingsFilePath() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+bool CreateParentFolders(const std::string& filePath) {
+  const std::size_t slash = filePath.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  const std::string folder = filePath.substr(0, slash);
+  for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
+    if (pos != folder.size() && folder[pos] != '/') continue;
+    const std::string part = folder.substr(0, pos);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

@@ -1,0 +1,381 @@
+#include "Profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace profile {
+namespace {
+
+constexpr std::string_view Crlf = "\r\n";
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Both sides already trimmed.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view ValueOf(std::string_view raw) {
+  std::string_view v = Trim(raw);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+    v = v.substr(1, v.size() - 2);
+  }
+  return v;
+}
+
+struct Line {
+  enum Kind { Other, Header, BrokenHeader, Key };
+  std::size_t begin = 0;  // first byte of the line
+  std::size_t end = 0;    // one past its last byte, line end excluded
+  std::size_t next = 0;   // first byte of the next line (end when the file ends without a line end)
+  Kind kind = Other;
+  std::string_view name;      // section or key name, trimmed
+  std::string_view rawValue;  // key lines: everything after the first "="
+};
+
+class LineScanner {
+ public:
+  explicit LineScanner(std::string_view text) : text_(text) {
+    if (text_.starts_with(Utf8Bom)) pos_ = Utf8Bom.size();
+  }
+
+  bool Next(Line& line) {
+    if (pos_ >= text_.size() && !(pos_ == text_.size() && first_)) return false;
+    first_ = false;
+    line.begin = pos_;
+    std::size_t i = pos_;
+    const std::size_t n = text_.size();
+    while (i < n && text_[i] != '\n' && text_[i] != '\r') ++i;
+    line.end = i;
+    if (i < n) i += (text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n') ? 2 : 1;
+    line.next = i;
+    pos_ = i;
+    Classify(line);
+    return true;
+  }
+
+ private:
+  void Classify(Line& line) const {
+    std::string_view s = Trim(text_.substr(line.begin, line.end - line.begin));
+    line.kind = Line::Other;
+    line.name = {};
+    line.rawValue = {};
+    if (s.empty() || s.front() == ';') return;
+    if (s.front() == '[') {
+      const std::size_t close = s.find(']');
+      if (close == std::string_view::npos) {
+        line.kind = Line::BrokenHeader;
+      } else {
+        line.kind = Line::Header;
+        line.name = Trim(s.substr(1, close - 1));
+      }
+      return;
+    }
+    const std::size_t eq = s.find('=');
+    if (eq == std::string_view::npos) return;
+    line.kind = Line::Key;
+    line.name = Trim(s.substr(0, eq));
+    line.rawValue = s.substr(eq + 1);
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  bool first_ = true;  // an empty text still has one (empty) line
+};
+
+bool IsHeader(const Line& line) {
+  return line.kind == Line::Header || line.kind == Line::BrokenHeader;
+}
+
+// Where one write lands in the text.
+struct Placement {
+  std::optional<Line> header;   // first matching section
+  std::optional<Line> key;      // first matching key in it
+  std::optional<Line> lastKey;  // last key line of that section
+  Line lastLine;                // last line of the text
+};
+
+Placement Locate(std::string_view text, std::string_view section, std::string_view key) {
+  Placement p;
+  LineScanner scanner(text);
+  Line line;
+  bool inSection = false;
+  while (scanner.Next(line)) {
+    p.lastLine = line;
+    if (IsHeader(line)) {
+      inSection = !p.header && line.kind == Line::Header && SameName(line.name, section);
+      if (inSection) p.header = line;
+    } else if (inSection && line.kind == Line::Key) {
+      p.lastKey = line;
+      if (!p.key && SameName(line.name, key)) p.key = line;
+    }
+  }
+  return p;
+}
+
+void ApplyOne(std::string& text, const Entry& entry) {
+  const std::string_view section = Trim(entry.section);
+  const std::string_view key = Trim(entry.key);
+  const Placement p = Locate(text, section, key);
+  if (p.key) {
+    // Keep the spelling of the name as it stands in the file.
+    std::string line(p.key->name);
+    line += '=';
+    line += entry.value;
+    line += Crlf;
+    text.replace(p.key->begin, p.key->next - p.key->begin, line);
+    return;
+  }
+  std::string added;
+  std::size_t at = 0;
+  const Line& anchor = p.header ? (p.lastKey ? *p.lastKey : *p.header) : p.lastLine;
+  if (p.header) {
+    at = anchor.next;
+    if (anchor.next == anchor.end) added += Crlf;  // the anchor line ends the file unterminated
+  } else {
+    at = text.size();
+    if (anchor.next == anchor.end && anchor.end > anchor.begin) added += Crlf;
+    added += '[';
+    added += section;
+    added += ']';
+    added += Crlf;
+  }
+  added += key;
+  added += '=';
+  added += entry.value;
+  added += Crlf;
+  text.insert(at, added);
+}
+
+bool HasLineBreak(std::string_view s) {
+  return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string ErrorText(const std::string& what, const std::string& path, int errorNumber) {
+  return what + " " + path + ": " + std::strerror(errorNumber);
+}
+
+std::string ParentFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A symbolic link is followed so that the file it names is replaced, not the link.
+std::string ResolveTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+}  // namespace
+
+std::optional<std::string_view> ProfileFile::Find(std::string_view section,
+                                                  std::string_view key) const {
+  section = Trim(section);
+  key = Trim(key);
+  LineScanner scanner(text_);
+  Line line;
+  bool inSection = false;
+  while (scanner.Next(line)) {
+    if (IsHeader(line)) {
+      if (inSection) return std::nullopt;  // only the first matching section counts
+      inSection = line.kind == Line::Header && SameName(line.name, section);
+    } else if (inSection && line.kind == Line::Key && SameName(line.name, key)) {
+      return ValueOf(line.rawValue);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ProfileFile::GetString(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
+  const auto value = Find(section, key);
+  return std::string(value ? *value : defaultValue);
+}
+
+ProfileFile ProfileFile::Load(const std::string& path) {
+  std::string text;
+  if (ReadWholeFile(path, text) != ReadStatus::Ok) return ProfileFile();
+  return ProfileFile(std::move(text));
+}
+
+std::string GetProfileString(const std::string& path, std::string_view section,
+                             std::string_view key, std::string_view defaultValue) {
+  return ProfileFile::Load(path).GetString(section, key, defaultValue);
+}
+
+std::string InvalidEntryReason(const Entry& entry) {
+  const std::string_view section = Trim(entry.section);
+  const std::string_view key = Trim(entry.key);
+  if (section.empty()) return "empty section name";
+  if (key.empty()) return "empty key name";
+  if (HasLineBreak(entry.section) || HasLineBreak(entry.key)) return "line break in a name";
+  if (HasLineBreak(entry.value)) return "line break in the value of " + std::string(key);
+  if (section.find(']') != std::string_view::npos) return "\"]\" in a section name";
+  if (key.find('=') != std::string_view::npos) return "\"=\" in a key name";
+  if (key.front() == ';' || key.front() == '[') return "key name starting with \";\" or \"[\"";
+  return {};
+}
+
+std::string ApplyWrites(std::string_view text, std::span<const Entry> entries) {
+  std::string result(text);
+  for (const Entry& entry : entries) ApplyOne(result, entry);
+  return result;
+}
+
+Result WriteProfileStrings(const std::string& path, std::span<const Entry> entries) {
+  for (const Entry& entry : entries) {
+    const std::string reason = InvalidEntryReason(entry);
+    if (!reason.empty()) return {"cannot write " + path + ": " + reason};
+  }
+  const std::string target = ResolveTarget(path);
+  std::string old;
+  int errorNumber = 0;
+  const ReadStatus status = ReadWholeFile(target, old, &errorNumber);
+  if (status == ReadStatus::Failed) return {ErrorText("cannot read", path, errorNumber)};
+  std::string updated = ApplyWrites(old, entries);
+  if (status == ReadStatus::Ok && updated == old) return {};
+  Result result = ReplaceFileAtomically(target, updated);
+  if (!result.ok() && target != path) result.error += " (through " + path + ")";
+  return result;
+}
+
+Result WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view value) {
+  const Entry entry{std::string(section), std::string(key), std::string(value)};
+  return WriteProfileStrings(path, std::span<const Entry>(&entry, 1));
+}
+
+std::string ExactValue(std::string_view text) {
+  if (ValueOf(text) == text) return std::string(text);
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, int* errorNumber) {
+  out.clear();
+  // Non-blocking so that a FIFO put in the file's place cannot hang the reader.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  auto fail = [&](int e) {
+    if (errorNumber) *errorNumber = e;
+    out.clear();
+    return (e == ENOENT || e == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
+  };
+  if (fd < 0) return fail(errno);
+  struct stat st {};
+  int statError = 0;
+  if (::fstat(fd, &st) != 0) {
+    statError = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    statError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  if (statError != 0) {
+    ::close(fd);
+    return fail(statError == ENOENT ? EIO : statError);
+  }
+  // The size is a hint only: the file may change while it is read.
+  std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+  out.resize(capacity);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == capacity) {
+      capacity *= 2;
+      out.resize(capacity);
+    }
+    const ssize_t n = ::read(fd, out.data() + used, capacity - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      return fail(e == ENOENT ? EIO : e);
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  out.resize(used);
+  return ReadStatus::Ok;
+}
+
+Result ReplaceFileAtomically(const std::string& path, std::string_view data) {
+  const std::string folder = ParentFolder(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  // Keep the permissions of the file being replaced; a new file gets 0666 less the umask.
+  struct stat old {};
+  const bool hadFile = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + "/." + base + "." + std::to_string(::getpid()) + "." +
+           std::to_string(counter.fetch_add(1)) + ".tmp";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return {ErrorText("cannot write", path, errno)};
+
+  int e = 0;
+  if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) e = errno;
+  if (e == 0 && !WriteAll(fd, data)) e = errno;
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && ::rename(temp.c_str(), path.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    return {ErrorText("cannot write", path, e)};
+  }
+  // Make the rename itself durable; a failure here leaves a whole file either way.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+}  // namespace profile
