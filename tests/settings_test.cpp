@@ -1,0 +1,294 @@
+// The settings store: number reading, defaults, the round trip through the file, and the game
+// window's read at creation and write at close.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Didada.h"
+#include "SettingsStore.h"
+#include "TempFolder.h"
+#include "engine/HeadlessEngine.h"
+
+using profile::ProfileFile;
+
+namespace {
+
+struct NumberCase {
+  const char* text;
+  std::optional<std::int32_t> expected;
+};
+
+class SettingNumber : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(SettingNumber, ReadsAsStored) {
+  EXPECT_EQ(ParseSettingNumber(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingNumber,
+    testing::Values(NumberCase{"0", 0}, NumberCase{"7", 7}, NumberCase{"007", 7},
+                    NumberCase{"+7", 7}, NumberCase{"-7", -7}, NumberCase{"   42", 42},
+                    NumberCase{"\t42", 42}, NumberCase{"0x0A", 10}, NumberCase{"0X1f", 31},
+                    NumberCase{"$ff", 255}, NumberCase{"  $10", 16}, NumberCase{"$FFFFFFFF", -1},
+                    NumberCase{"0x80000000", INT32_MIN}, NumberCase{"$000000001", 1},
+                    NumberCase{"2147483647", INT32_MAX}, NumberCase{"-2147483648", INT32_MIN},
+                    // Not wholly a number, or out of range: the caller's default.
+                    NumberCase{"", std::nullopt}, NumberCase{"   ", std::nullopt},
+                    NumberCase{"+", std::nullopt}, NumberCase{"-", std::nullopt},
+                    NumberCase{"12a", std::nullopt}, NumberCase{"1 2", std::nullopt},
+                    NumberCase{"42 ", std::nullopt}, NumberCase{"0x", std::nullopt},
+                    NumberCase{"0xg", std::nullopt}, NumberCase{"0x 1", std::nullopt},
+                    NumberCase{"0x-1", std::nullopt}, NumberCase{" 0x10", std::nullopt},
+                    NumberCase{"$", std::nullopt}, NumberCase{"-$10", std::nullopt},
+                    NumberCase{"$100000000", std::nullopt}, NumberCase{"2147483648", std::nullopt},
+                    NumberCase{"-2147483649", std::nullopt},
+                    NumberCase{"99999999999999999999999", std::nullopt},
+                    NumberCase{"1.5", std::nullopt}));
+
+TEST(OptionByte, TakesTheLowEightBits) {
+  EXPECT_EQ(ReadOptionByte("300", 1), 44);
+  EXPECT_EQ(ReadOptionByte("0x0A", 1), 10);
+  EXPECT_EQ(ReadOptionByte("-1", 1), 255);
+  EXPECT_EQ(ReadOptionByte("256", 1), 0);
+  EXPECT_EQ(ReadOptionByte("many", 3), 3);
+  EXPECT_EQ(ReadOptionByte("", 3), 3);
+}
+
+void ExpectSameSettings(const Settings& a, const Settings& b) {
+  EXPECT_EQ(a.options.gameType, b.options.gameType);
+  EXPECT_EQ(a.options.playerCount, b.options.playerCount);
+  EXPECT_EQ(a.options.startLevel, b.options.startLevel);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(a.options.playerType[p], b.options.playerType[p]) << "player " << p;
+    EXPECT_EQ(a.playerName[p], b.playerName[p]) << "player " << p;
+  }
+  EXPECT_EQ(a.options.difficulty, b.options.difficulty);
+  EXPECT_EQ(a.highScoreTable, b.highScoreTable);
+  EXPECT_EQ(a.SIZEX, b.SIZEX);
+  EXPECT_EQ(a.SIZEY, b.SIZEY);
+}
+
+TEST(ReadSettings, FirstRunGivesTheDefaults) {
+  const Settings s = ReadSettings(ProfileFile());
+  EXPECT_EQ(s.options.gameType, 3);
+  EXPECT_EQ(s.options.playerCount, 3);
+  EXPECT_EQ(s.options.startLevel, 1);
+  EXPECT_EQ(s.options.playerType[1], 1);
+  EXPECT_EQ(s.options.playerType[2], 0);
+  EXPECT_EQ(s.options.playerType[3], 0);
+  EXPECT_EQ(s.options.difficulty, 2);
+  EXPECT_EQ(s.playerName[1], "PLAYER1");
+  EXPECT_EQ(s.playerName[3], "PLAYER3");
+  EXPECT_EQ(s.highScoreTable[0], "LEVEL 06         KRAKLIN");
+  EXPECT_EQ(s.highScoreTable[5], "LEVEL 01         KRAKLIN");
+  EXPECT_EQ(s.SIZEX, 7);
+  EXPECT_EQ(s.SIZEY, 7);
+}
+
+TEST(ReadSettings, StoredValuesAsTheyStand) {
+  const Settings s =
+      ReadSettings(ProfileFile("[kraklin]\r\n"
+                               "NAME1=\r\n"  // empty text stays empty
+                               "name2=A VERY LONG NAME OF MANY LETTERS\r\n"
+                               "2ND=LEVEL 12         BOB\r\n"
+                               "OPTION1=\r\n"   // empty number: the default
+                               "OPTION2=1\r\n"  // out of range, kept as read
+                               "OPTION3=0x0A\r\n"
+                               "OPTION7=EXPERT\r\n"  // not a number: the default
+                               "SIZEX=20\r\n"
+                               "SIZEY=-3\r\n"
+                               "[OTHER]\r\nNAME3=ELSEWHERE\r\n"));
+  EXPECT_EQ(s.playerName[1], "");
+  EXPECT_EQ(s.playerName[2], "A VERY LONG NAME OF MANY LETTERS");
+  EXPECT_EQ(s.playerName[3], "PLAYER3");
+  EXPECT_EQ(s.highScoreTable[1], "LEVEL 12         BOB");
+  EXPECT_EQ(s.highScoreTable[2], "LEVEL 04         KRAKLIN");
+  EXPECT_EQ(s.options.gameType, 3);
+  EXPECT_EQ(s.options.playerCount, 1);
+  EXPECT_EQ(s.options.startLevel, 10);
+  EXPECT_EQ(s.options.difficulty, 2);
+  EXPECT_EQ(s.SIZEX, 20);
+  EXPECT_EQ(s.SIZEY, -3);
+}
+
+class SettingsFile : public testing::Test {
+ protected:
+  TempFolder folder;
+  std::string path = folder / "KRAKLIN.ini";
+};
+
+TEST_F(SettingsFile, UnchangedRunStoresAllEighteenValuesAsDecimalText) {
+  ASSERT_TRUE(WriteSettings(path, ReadSettings(path)).ok());
+  EXPECT_EQ(ReadFileText(path),
+            "[KRAKLIN]\r\n"
+            "NAME1=PLAYER1\r\nNAME2=PLAYER2\r\nNAME3=PLAYER3\r\n"
+            "1ST=LEVEL 06         KRAKLIN\r\n2ND=LEVEL 05         KRAKLIN\r\n"
+            "3RD=LEVEL 04         KRAKLIN\r\n4TH=LEVEL 03         KRAKLIN\r\n"
+            "5TH=LEVEL 02         KRAKLIN\r\n6TH=LEVEL 01         KRAKLIN\r\n"
+            "OPTION1=3\r\nOPTION2=3\r\nOPTION3=1\r\nOPTION4=1\r\nOPTION5=0\r\nOPTION6=0\r\n"
+            "OPTION7=2\r\nSIZEX=7\r\nSIZEY=7\r\n");
+  const std::string once = ReadFileText(path);
+  ASSERT_TRUE(WriteSettings(path, ReadSettings(path)).ok());
+  EXPECT_EQ(ReadFileText(path), once);
+}
+
+TEST_F(SettingsFile, EveryValueRoundTripsExactly) {
+  Settings s;
+  s.options = {1, 2, 50, {0, 0, 1, 1}, 3};
+  s.playerName = {"", "  spaced ", "\"QUOTED\"", ""};
+  s.highScoreTable = {"LEVEL 50         ", "LEVEL 49         A;B=C[D]", "'x'", "", " ", "\t"};
+  s.SIZEX = INT32_MIN;
+  s.SIZEY = INT32_MAX;
+  ASSERT_TRUE(WriteSettings(path, s).ok());
+  ExpectSameSettings(ReadSettings(path), s);
+}
+
+TEST_F(SettingsFile, LineBreakInANameCannotAddLines) {
+  Settings s;
+  s.playerName[1] = "EVIL\r\n[KRAKLIN]\r\nSIZEX=99";
+  ASSERT_TRUE(WriteSettings(path, s).ok());
+  const Settings back = ReadSettings(path);
+  EXPECT_EQ(back.playerName[1], "EVIL  [KRAKLIN]  SIZEX=99");
+  EXPECT_EQ(back.SIZEX, 7);
+}
+
+TEST_F(SettingsFile, KeepsWhatElseTheFileHolds) {
+  WriteFileText(path, "; my notes\r\n[Other]\r\nx=1\r\n[KRAKLIN]\r\nsizex = 20 \r\nEXTRA=kept\r\n");
+  Settings s = ReadSettings(path);
+  EXPECT_EQ(s.SIZEX, 20);
+  ASSERT_TRUE(WriteSettings(path, s).ok());
+  const std::string text = ReadFileText(path);
+  EXPECT_EQ(
+      text.rfind("; my notes\r\n[Other]\r\nx=1\r\n[KRAKLIN]\r\nsizex=20\r\nEXTRA=kept\r\n", 0), 0u)
+      << text;
+  ExpectSameSettings(ReadSettings(path), s);
+}
+
+TEST_F(SettingsFile, FailedWriteKeepsTheOldFile) {
+  Settings s;
+  s.SIZEX = 12;
+  ASSERT_TRUE(WriteSettings(path, s).ok());
+  const std::string old = ReadFileText(path);
+  s.SIZEX = 13;
+  profile::Result result;
+  {
+    FileSizeLimit limit(32);
+    result = WriteSettings(path, s);
+  }
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find(path), std::string::npos);
+  EXPECT_EQ(ReadFileText(path), old);
+}
+
+struct PathCase {
+  const char* xdg;
+  const char* home;
+  std::string expected;
+};
+
+TEST(SettingsFilePath, FollowsTheXdgRules) {
+  for (const PathCase& c : {
+           PathCase{"/cfg", "/home/u", "/cfg/DRAVELON/KRAKLIN.ini"},
+           PathCase{"/cfg/", "/home/u", "/cfg/DRAVELON/KRAKLIN.ini"},
+           PathCase{nullptr, "/home/u", "/home/u/.config/DRAVELON/KRAKLIN.ini"},
+           PathCase{"", "/home/u", "/home/u/.config/DRAVELON/KRAKLIN.ini"},
+           PathCase{"relative/cfg", "/home/u", "/home/u/.config/DRAVELON/KRAKLIN.ini"},
+           PathCase{"/", nullptr, "/DRAVELON/KRAKLIN.ini"},
+           PathCase{nullptr, nullptr, ""},
+           PathCase{nullptr, "", ""},
+       }) {
+    EXPECT_EQ(SettingsFilePath(c.xdg, c.home), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
+}
+
+// The game window with $XDG_CONFIG_HOME pointing into a temporary folder.
+class GameWindowSettings : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
+    UseConfigFolder(folder / "config");
+  }
+  void TearDown() override {
+    if (oldXdg_) {
+      ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  void UseConfigFolder(const std::string& configFolder) {
+    ::setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+  }
+
+  TempFolder folder;
+  std::string settingsFile = folder / "config/DRAVELON/KRAKLIN.ini";
+  engine::HeadlessEngine engine;
+
+ private:
+  std::optional<std::string> oldXdg_;
+};
+
+TEST_F(GameWindowSettings, CreationMakesTheFolderAndReadsDefaults) {
+  TForm1 form(engine);
+  EXPECT_EQ(form.settingsPath, settingsFile);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "config/DRAVELON"));
+  EXPECT_FALSE(FileExists(settingsFile));  // the file itself waits for the close
+  ExpectSameSettings(form.settings, Settings{});
+}
+
+TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
+  Settings changed;
+  {
+    TForm1 form(engine);
+    form.settings.options.startLevel = 17;
+    form.settings.playerName[2] = "ZOE";
+    form.settings.highScoreTable[0] = "LEVEL 33         ZOE";
+    form.settings.SIZEX = 11;
+    changed = form.settings;
+    testing::internal::CaptureStderr();
+    form.FormClose();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  TForm1 next(engine);
+  ExpectSameSettings(next.settings, changed);
+}
+
+TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
+  {
+    TForm1 form(engine);
+    form.FormClose();
+  }
+  const std::string old = ReadFileText(settingsFile);
+  ASSERT_FALSE(old.empty());
+  TForm1 form(engine);
+  form.settings.SIZEX = 30;
+  testing::internal::CaptureStderr();
+  {
+    // Room for the captured message, not for the settings file.
+    FileSizeLimit limit(256);
+    form.FormClose();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadFileText(settingsFile), old);
+  EXPECT_NE(said.find(settingsFile), std::string::npos) << said;
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+TEST_F(GameWindowSettings, UnusableConfigFolderGivesDefaultsAndOneLine) {
+  WriteFileText(folder / "plain", "a file, not a folder");
+  UseConfigFolder(folder / "plain/config");
+  TForm1 form(engine);
+  ExpectSameSettings(form.settings, Settings{});
+  testing::internal::CaptureStderr();
+  form.FormClose();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(folder / "plain/config/DRAVELON/KRAKLIN.ini"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+  EXPECT_EQ(ReadFileText(folder / "plain"), "a file, not a folder");
+}
+
+}  // namespace
