@@ -1,0 +1,91 @@
+// The best challenge results: line format and the sort that keeps six lines.
+#include <gtest/gtest.h>
+
+#include "HighScores.h"
+#include "Settings.h"
+
+namespace {
+
+using Table = std::array<std::string, HighScoreLines>;
+
+const Table kDefault = Settings{}.highScoreTable;
+
+TEST(ScoreLine, TwoDigitsNineSpacesName) {
+  EXPECT_EQ(ScoreLine(3, "PLAYER1"), "LEVEL 03         PLAYER1");
+  EXPECT_EQ(ScoreLine(7, "A"), "LEVEL 07         A");
+  EXPECT_EQ(ScoreLine(10, "ABCDEFG"), "LEVEL 10         ABCDEFG");
+  EXPECT_EQ(ScoreLine(50, ""), "LEVEL 50         ");
+  EXPECT_EQ(ScoreLine(50, "KRAKLIN"), kDefault[0].substr(0, 6) + "50" + kDefault[0].substr(8));
+}
+
+TEST(ScoreOrder, SpaceDigitsLettersAndNoCase) {
+  EXPECT_TRUE(ScoreLineLess(" ", "0"));
+  EXPECT_TRUE(ScoreLineLess("9", "A"));
+  EXPECT_TRUE(ScoreLineLess("-", "0"));
+  EXPECT_TRUE(ScoreLineLess("abc", "ABD"));
+  EXPECT_FALSE(ScoreLineLess("abc", "ABC"));
+  EXPECT_FALSE(ScoreLineLess("ABC", "abc"));
+  EXPECT_TRUE(ScoreLineLess("", " "));
+  EXPECT_TRUE(ScoreLineLess("LEVEL 07         Z", "LEVEL 10         A"));
+  EXPECT_TRUE(ScoreLineLess("LEVEL 03         KRAKLIN", "LEVEL 03         PLAYER1"));
+}
+
+struct EntryCase {
+  const char* name;
+  Table before;
+  std::string candidate;
+  Table after;
+};
+
+class Entry : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(Entry, KeepsTheSixHighest) {
+  const EntryCase& c = GetParam();
+  Table table = c.before;
+  std::string candidate = c.candidate;
+  Triescore(table, candidate);
+  EXPECT_EQ(table, c.after);
+  EXPECT_TRUE(candidate.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Entry,
+    testing::Values(EntryCase{"loss_on_level_3",
+                              kDefault,
+                              "LEVEL 03         PLAYER1",
+                              {"LEVEL 06         KRAKLIN", "LEVEL 05         KRAKLIN",
+                               "LEVEL 04         KRAKLIN", "LEVEL 03         PLAYER1",
+                               "LEVEL 03         KRAKLIN", "LEVEL 02         KRAKLIN"}},
+                    EntryCase{"loss_on_level_1_later_name_stays",
+                              kDefault,
+                              "LEVEL 01         PLAYER1",
+                              {"LEVEL 06         KRAKLIN", "LEVEL 05         KRAKLIN",
+                               "LEVEL 04         KRAKLIN", "LEVEL 03         KRAKLIN",
+                               "LEVEL 02         KRAKLIN", "LEVEL 01         PLAYER1"}},
+                    EntryCase{"loss_on_level_1_earlier_name_dropped", kDefault,
+                              "LEVEL 01         ABC", kDefault},
+                    EntryCase{"level_50_goes_first",
+                              kDefault,
+                              "LEVEL 50         PLAYER1",
+                              {"LEVEL 50         PLAYER1", "LEVEL 06         KRAKLIN",
+                               "LEVEL 05         KRAKLIN", "LEVEL 04         KRAKLIN",
+                               "LEVEL 03         KRAKLIN", "LEVEL 02         KRAKLIN"}},
+                    EntryCase{"level_7_below_level_10",
+                              {"LEVEL 10         A", "LEVEL 09         A", "LEVEL 08         A",
+                               "LEVEL 06         A", "LEVEL 05         A", "LEVEL 04         A"},
+                              "LEVEL 07         ZED",
+                              {"LEVEL 10         A", "LEVEL 09         A", "LEVEL 08         A",
+                               "LEVEL 07         ZED", "LEVEL 06         A", "LEVEL 05         A"}},
+                    EntryCase{"empty_lines_go_first",
+                              {"LEVEL 02         KRAKLIN", "", "", "", "", ""},
+                              "LEVEL 01         ",
+                              {"LEVEL 02         KRAKLIN", "LEVEL 01         ", "", "", "", ""}},
+                    EntryCase{"unsorted_table_is_sorted",
+                              {"LEVEL 01         B", "LEVEL 09         C", "LEVEL 03         A",
+                               "LEVEL 12         D", "LEVEL 02         E", "LEVEL 05         F"},
+                              "",
+                              {"LEVEL 12         D", "LEVEL 09         C", "LEVEL 05         F",
+                               "LEVEL 03         A", "LEVEL 02         E", "LEVEL 01         B"}}),
+    [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
