@@ -1,0 +1,425 @@
+// The user level file: its place whatever the case of its name, the LevelString order, damaged
+// data, writes that touch only their level, and the game window's loader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Didada.h"
+#include "TempFolder.h"
+#include "UserLevelFile.h"
+#include "engine/HeadlessEngine.h"
+
+using profile::ProfileFile;
+
+namespace {
+
+constexpr std::uint8_t Sentinel = 0xEE;
+
+// A board whose 100 cells follow a pattern of digits and whose border holds a sentinel.
+Board PatternBoard(int seed) {
+  Board b{};
+  for (auto& column : b) column.fill(Sentinel);
+  const std::uint8_t codes[] = {CellNone, CellEmpty, CellRed, CellPurple, CellBlue};
+  for (int col = 1; col <= BoardSide; ++col) {
+    for (int row = 1; row <= BoardSide; ++row) b[col][row] = codes[(col * 7 + row * 3 + seed) % 5];
+  }
+  return b;
+}
+
+void ExpectSameCells(const Board& a, const Board& b) {
+  for (int col = 1; col <= BoardSide; ++col) {
+    for (int row = 1; row <= BoardSide; ++row) {
+      EXPECT_EQ(a[col][row], b[col][row]) << "column " << col << " row " << row;
+    }
+  }
+}
+
+bool AllCellsNone(const Board& b) {
+  for (int col = 1; col <= BoardSide; ++col) {
+    for (int row = 1; row <= BoardSide; ++row) {
+      if (b[col][row] != CellNone) return false;
+    }
+  }
+  return true;
+}
+
+void ExpectBorder(const Board& b, std::uint8_t value) {
+  for (int i = 0; i <= BoardSide; ++i) {
+    EXPECT_EQ(b[0][i], value) << "column 0 row " << i;
+    EXPECT_EQ(b[i][0], value) << "column " << i << " row 0";
+  }
+}
+
+std::string Digits(char fill, std::size_t count) {
+  return std::string(count, fill);
+}
+
+TEST(LevelString, RowByRowFromColumnOne) {
+  const std::string data = "2" + Digits('1', 8) + "3" + Digits('1', 90);
+  Board b{};
+  ASSERT_EQ(DecodeLevelString(data, b), 100);
+  EXPECT_EQ(b[1][1], CellRed);
+  EXPECT_EQ(b[10][1], CellPurple);
+  EXPECT_EQ(b[1][2], CellEmpty);
+  EXPECT_EQ(b[10][10], CellEmpty);
+  EXPECT_EQ(MakeLevelString(b), data);
+}
+
+TEST(LevelString, EncodeDecodeRoundTrip) {
+  const Board b = PatternBoard(3);
+  Board back{};
+  ASSERT_EQ(DecodeLevelString(MakeLevelString(b), back), 100);
+  ExpectSameCells(back, b);
+}
+
+struct DamageCase {
+  const char* name;
+  std::string data;
+  int taken;  // cells taken from the text; the rest must be CellNone
+};
+
+class LevelStringDamage : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(LevelStringDamage, KeepsCellsBeforeTheFaultAndNothingElse) {
+  const DamageCase& c = GetParam();
+  // The text lives in a buffer of exactly its size, so reading past it shows under
+  // AddressSanitizer.
+  std::vector<char> exact(c.data.begin(), c.data.end());
+  Board b{};
+  for (auto& column : b) column.fill(Sentinel);
+  EXPECT_EQ(DecodeLevelString(std::string_view(exact.data(), exact.size()), b), c.taken);
+  for (int k = 0; k < 100; ++k) {
+    const int col = k % 10 + 1;
+    const int row = k / 10 + 1;
+    const std::uint8_t expected = k < c.taken ? static_cast<std::uint8_t>(c.data[k] - '0') : 0;
+    EXPECT_EQ(b[col][row], expected) << "cell " << k + 1;
+  }
+  ExpectBorder(b, Sentinel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelStringDamage,
+    testing::Values(DamageCase{"DefaultNo", "No", 0}, DamageCase{"Empty", "", 0},
+                    DamageCase{"NinetyNineDigits", Digits('1', 99), 99},
+                    DamageCase{"LetterInTheMiddle", Digits('2', 50) + "x" + Digits('1', 49), 50},
+                    DamageCase{"BlankInside", Digits('1', 10) + " " + Digits('1', 89), 10},
+                    DamageCase{"SignIsNoDigit", "-" + Digits('1', 99), 0},
+                    DamageCase{"NulByte", Digits('3', 20) + std::string(1, '\0') + "1", 20},
+                    DamageCase{"HighBytes", Digits('6', 5) + "\xC2\xB2" + Digits('1', 93), 5},
+                    DamageCase{"MoreThanHundred", Digits('1', 100) + "x2", 100},
+                    DamageCase{"OtherDigitsLoadAsCodes", "4578945789" + Digits('0', 90), 100}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  int level;
+  std::string date;
+  bool defined;
+  bool damaged;
+};
+
+class UserLevelRead : public testing::TestWithParam<ReadCase> {};
+
+const std::string Level7 = "2" + Digits('1', 98) + "6";
+
+TEST_P(UserLevelRead, DefinedWhenDatedAndNotNotDefined) {
+  const ReadCase& c = GetParam();
+  const UserLevel level = ReadUserLevel(ProfileFile(c.text), c.level);
+  EXPECT_EQ(level.date, c.date);
+  EXPECT_EQ(level.defined, c.defined);
+  EXPECT_EQ(level.damaged, c.damaged);
+  if (c.defined && !c.damaged) {
+    EXPECT_EQ(level.cells[1][1], CellRed);
+    EXPECT_EQ(level.cells[10][10], CellBlue);
+  } else if (!c.defined) {
+    EXPECT_TRUE(AllCellsNone(level.cells));
+  }
+  ExpectBorder(level.cells, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserLevelRead,
+    testing::Values(
+        ReadCase{
+            "Defined",
+            "[User Level]\r\nLevel 7 Creation Date=01/02/2024\r\nLevel 7 Data=" + Level7 + "\r\n",
+            7, "01/02/2024", true, false},
+        ReadCase{"NoKeys", "[User Level]\r\n", 7, "NOT DEFINED", false, false},
+        ReadCase{"NoFile", "", 7, "NOT DEFINED", false, false},
+        ReadCase{
+            "DateNotDefinedHidesData",
+            "[User Level]\r\nLevel 7 Creation Date=NOT DEFINED\r\nLevel 7 Data=" + Level7 + "\r\n",
+            7, "NOT DEFINED", false, false},
+        ReadCase{"EmptyDateIsDefined",
+                 "[User Level]\r\nLevel 7 Creation Date=\r\nLevel 7 Data=" + Level7 + "\r\n", 7, "",
+                 true, false},
+        ReadCase{"LowerCaseNamesAndBlanks",
+                 "[user level]\r\n  level 7 creation date = 3.4.25 \r\n LEVEL 7 DATA =" + Level7 +
+                     "\r\n",
+                 7, "3.4.25", true, false},
+        ReadCase{"DateWithoutDataIsDamaged", "[User Level]\r\nLevel 7 Creation Date=x\r\n", 7, "x",
+                 true, true},
+        ReadCase{"ShortDataIsDamaged",
+                 "[User Level]\r\nLevel 7 Creation Date=x\r\nLevel 7 Data=12\r\n", 7, "x", true,
+                 true},
+        ReadCase{"NoLeadingZeroInKeys",
+                 "[User Level]\r\nLevel 07 Creation Date=x\r\nLevel 07 Data=" + Level7 + "\r\n", 7,
+                 "NOT DEFINED", false, false},
+        ReadCase{"TwoDigitLevel",
+                 "[User Level]\r\nLevel 50 Creation Date=y\r\nLevel 50 Data=" + Level7 + "\r\n", 50,
+                 "y", true, false},
+        ReadCase{"OtherLevelOnly",
+                 "[User Level]\r\nLevel 17 Creation Date=y\r\nLevel 17 Data=" + Level7 + "\r\n", 7,
+                 "NOT DEFINED", false, false}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+std::vector<std::string> SplitCrlf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+class UserLevelFiles : public testing::Test {
+ protected:
+  TempFolder folder;
+};
+
+TEST_F(UserLevelFiles, NewFileHoldsOneHeaderAndThreeLinesPerLevel) {
+  const std::string path = UserLevelPath(folder.Path(), EditorLevelFileName);
+  EXPECT_EQ(path, folder / "levels.vrl");
+  ASSERT_TRUE(WriteUserLevel(path, 1, PatternBoard(1), "1/1/2025").ok());
+  ASSERT_TRUE(WriteUserLevel(path, 3, PatternBoard(3), "3/1/2025").ok());
+  EXPECT_EQ(ReadFileText(path),
+            "[User Level]\r\n"
+            "Level 1 Creation Date=1/1/2025\r\n"
+            "Level 1 Name=Brom\r\n"
+            "Level 1 Data=" +
+                MakeLevelString(PatternBoard(1)) +
+                "\r\n"
+                "Level 3 Creation Date=3/1/2025\r\n"
+                "Level 3 Name=Brom\r\n"
+                "Level 3 Data=" +
+                MakeLevelString(PatternBoard(3)) + "\r\n");
+}
+
+TEST_F(UserLevelFiles, SavingLevel12AgainChangesOnlyItsThreeLines) {
+  const std::string path = folder / "levels.vrl";
+  for (int n = 1; n <= UserLevelCount; ++n) {
+    ASSERT_TRUE(WriteUserLevel(path, n, PatternBoard(n), "day " + std::to_string(n)).ok());
+  }
+  const std::vector<std::string> before = SplitCrlf(ReadFileText(path));
+  ASSERT_TRUE(WriteUserLevel(path, 12, PatternBoard(99), "later").ok());
+  const std::vector<std::string> after = SplitCrlf(ReadFileText(path));
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i].starts_with("Level 12 ")) continue;
+    EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+  }
+  const auto at = std::find(before.begin(), before.end(), "Level 12 Name=Brom") - before.begin();
+  EXPECT_EQ(after[at - 1], "Level 12 Creation Date=later");
+  EXPECT_EQ(after[at], "Level 12 Name=Brom");
+  EXPECT_EQ(after[at + 1], "Level 12 Data=" + MakeLevelString(PatternBoard(99)));
+}
+
+TEST_F(UserLevelFiles, HandEditedFileKeepsItsBytes) {
+  const std::string path = folder / "Levels.vrl";
+  const std::string head = "; made by hand\n[user level]\nlevel 2 creation date = old \n";
+  const std::string tail = "LEVEL 2 DATA=" + Level7 + "\n\n[Other]\nx=1\n";
+  WriteFileText(path, head + "Level 2 Name=Someone\n" + tail);
+  ASSERT_TRUE(WriteUserLevel(path, 2, PatternBoard(2), "new").ok());
+  EXPECT_EQ(ReadFileText(path),
+            "; made by hand\n[user level]\nlevel 2 creation date=new\r\n"
+            "Level 2 Name=Brom\r\nLEVEL 2 DATA=" +
+                MakeLevelString(PatternBoard(2)) + "\r\n\n[Other]\nx=1\n");
+}
+
+TEST_F(UserLevelFiles, CellCodesOfTwoDigitsAreRefused) {
+  const std::string path = folder / "levels.vrl";
+  Board b = PatternBoard(0);
+  b[4][4] = CellPurpleToRed;
+  const profile::Result result = WriteUserLevel(path, 4, b, "d");
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find(path), std::string::npos);
+  EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(UserLevelFiles, FailedSaveKeepsTheWholeOldFile) {
+  const std::string path = folder / "levels.vrl";
+  ASSERT_TRUE(WriteUserLevel(path, 1, PatternBoard(1), "d").ok());
+  const std::string old = ReadFileText(path);
+  profile::Result result;
+  {
+    FileSizeLimit limit(old.size() + 40);  // room for the date line, not for the data line
+    result = WriteUserLevel(path, 2, PatternBoard(2), "d");
+  }
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+  EXPECT_EQ(ReadFileText(path), old);
+}
+
+struct FindCase {
+  const char* name;
+  std::vector<std::string> files;  // created in the folder
+  std::optional<std::string> found;
+};
+
+class UserLevelFind : public testing::TestWithParam<FindCase> {};
+
+TEST_P(UserLevelFind, AnyCaseOfTheName) {
+  const FindCase& c = GetParam();
+  TempFolder folder;
+  for (const std::string& name : c.files) {
+    if (name.ends_with("/")) {
+      std::filesystem::create_directory(folder / name);
+    } else {
+      WriteFileText(folder / name, "[User Level]\r\n");
+    }
+  }
+  const auto found = FindUserLevelFile(folder.Path());
+  if (c.found) {
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, folder / *c.found);
+    EXPECT_EQ(UserLevelPath(folder.Path()), folder / *c.found);
+  } else {
+    EXPECT_FALSE(found.has_value());
+    EXPECT_EQ(UserLevelPath(folder.Path()), folder / "Levels.vrl");
+    EXPECT_EQ(UserLevelPath(folder.Path(), EditorLevelFileName), folder / "levels.vrl");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserLevelFind,
+    testing::Values(FindCase{"None", {}, std::nullopt},
+                    FindCase{
+                        "OtherFilesOnly", {"Levels.vrl.bak", "Levels", "evels.vrl"}, std::nullopt},
+                    FindCase{"GameSpelling", {"Levels.vrl"}, "Levels.vrl"},
+                    FindCase{"EditorSpelling", {"levels.vrl"}, "levels.vrl"},
+                    FindCase{"UpperCase", {"LEVELS.VRL"}, "LEVELS.VRL"},
+                    FindCase{"OddCase", {"lEvElS.VrL"}, "lEvElS.VrL"},
+                    FindCase{"GameSpellingFirst", {"levels.vrl", "Levels.vrl"}, "Levels.vrl"},
+                    FindCase{"EditorSpellingBeforeOdd", {"LeVeLs.vrl", "levels.vrl"}, "levels.vrl"},
+                    FindCase{"OddSpellingsInByteOrder", {"lEVELS.vrl", "LEVELS.vrL"}, "LEVELS.vrL"},
+                    FindCase{"FolderIsNoFile", {"Levels.vrl/"}, std::nullopt},
+                    FindCase{"FolderSkipped", {"Levels.vrl/", "LEVELS.vrl"}, "LEVELS.vrl"}),
+    [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+
+// The game window on the headless engine, its settings in a temporary folder and its user level
+// file looked for in another.
+class ChargeUserlevelTest : public testing::Test {
+ protected:
+  ChargeUserlevelTest() {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
+    ::setenv("XDG_CONFIG_HOME", (configFolder / "").c_str(), 1);
+    form = std::make_unique<TForm1>(engine);
+    form->programFolder = programFolder.Path();
+    for (auto& column : form->play.UserLevelBoard) column.fill(Sentinel);
+  }
+  ~ChargeUserlevelTest() override {
+    form.reset();
+    if (oldXdg_) {
+      ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  const Board& Loaded() const { return form->play.UserLevelBoard; }
+
+  TempFolder configFolder;
+  TempFolder programFolder;
+  engine::HeadlessEngine engine;
+  std::unique_ptr<TForm1> form;
+
+ private:
+  std::optional<std::string> oldXdg_;
+};
+
+TEST_F(ChargeUserlevelTest, NoFileClearsTheFlagAndTheBoard) {
+  form->UserLevelFilePresent = true;
+  form->ChargeUserlevel(1);
+  EXPECT_FALSE(form->UserLevelFilePresent);
+  EXPECT_FALSE(form->UserLevelFileExists());
+  EXPECT_TRUE(AllCellsNone(Loaded()));
+  ExpectBorder(Loaded(), Sentinel);
+}
+
+TEST_F(ChargeUserlevelTest, EditorFileIsReadUnchangedThroughItsOtherCase) {
+  const Board saved = PatternBoard(5);
+  ASSERT_TRUE(WriteUserLevel(programFolder / "levels.vrl", 5, saved, "today").ok());
+  form->ChargeUserlevel(5);
+  EXPECT_TRUE(form->UserLevelFilePresent);
+  EXPECT_TRUE(form->UserLevelFileExists());
+  ExpectSameCells(Loaded(), saved);
+  ExpectBorder(Loaded(), Sentinel);
+}
+
+TEST_F(ChargeUserlevelTest, UndefinedLevelAfterADefinedOneLeavesNoTrace) {
+  ASSERT_TRUE(WriteUserLevel(programFolder / "Levels.vrl", 2, PatternBoard(2), "d").ok());
+  form->ChargeUserlevel(2);
+  ASSERT_FALSE(AllCellsNone(Loaded()));
+  form->ChargeUserlevel(3);
+  EXPECT_TRUE(form->UserLevelFilePresent);
+  EXPECT_TRUE(AllCellsNone(Loaded()));
+  ExpectBorder(Loaded(), Sentinel);
+}
+
+TEST_F(ChargeUserlevelTest, DamagedLevelLoadsAsUndefined) {
+  WriteFileText(programFolder / "Levels.vrl",
+                "[User Level]\r\nLevel 1 Creation Date=d\r\nLevel 1 Data=" + Digits('1', 60) +
+                    "\r\nLevel 2 Creation Date=d\r\n");
+  form->ChargeUserlevel(1);
+  EXPECT_TRUE(form->UserLevelFilePresent);
+  EXPECT_TRUE(AllCellsNone(Loaded()));
+  form->ChargeUserlevel(2);  // dated, no Data key
+  EXPECT_TRUE(AllCellsNone(Loaded()));
+  ExpectBorder(Loaded(), Sentinel);
+}
+
+TEST_F(ChargeUserlevelTest, NotDefinedDateHidesItsData) {
+  WriteFileText(
+      programFolder / "Levels.vrl",
+      "[User Level]\r\nLevel 1 Creation Date=NOT DEFINED\r\nLevel 1 Data=" + Level7 + "\r\n");
+  form->ChargeUserlevel(1);
+  EXPECT_TRUE(AllCellsNone(Loaded()));
+}
+
+TEST_F(ChargeUserlevelTest, FileSavedOrRemovedWhileRunningIsSeenAtTheNextLoad) {
+  form->ChargeUserlevel(9);
+  EXPECT_FALSE(form->UserLevelFilePresent);
+  ASSERT_TRUE(WriteUserLevel(programFolder / "levels.vrl", 9, PatternBoard(9), "d").ok());
+  form->ChargeUserlevel(9);
+  EXPECT_TRUE(form->UserLevelFilePresent);
+  ExpectSameCells(Loaded(), PatternBoard(9));
+  ASSERT_TRUE(WriteUserLevel(programFolder / "levels.vrl", 9, PatternBoard(10), "d").ok());
+  form->ChargeUserlevel(9);
+  ExpectSameCells(Loaded(), PatternBoard(10));
+  ASSERT_EQ(std::remove((programFolder / "levels.vrl").c_str()), 0);
+  form->ChargeUserlevel(9);
+  EXPECT_FALSE(form->UserLevelFilePresent);
+  EXPECT_TRUE(AllCellsNone(Loaded()));
+}
+
+TEST_F(ChargeUserlevelTest, LevelNumbersOutsideTheRangeReadAsUndefined) {
+  ASSERT_TRUE(WriteUserLevel(programFolder / "levels.vrl", 1, PatternBoard(1), "d").ok());
+  for (std::uint8_t n : {0, 51, 255}) {
+    form->ChargeUserlevel(n);
+    EXPECT_TRUE(form->UserLevelFilePresent);
+    EXPECT_TRUE(AllCellsNone(Loaded())) << int(n);
+  }
+}
+
+}  // namespace
