@@ -25,7 +25,7 @@ constexpr int SoundCount = 12;
 namespace vk {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32;
 constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46;
-constexpr int Digit0 = 48;  // '0'..'9' are 48..57
+constexpr int Digit0 = 48;   // '0'..'9' are 48..57
 constexpr int LetterA = 65;  // 'A'..'Z' are 65..90
 constexpr int F1 = 112;      // F1..F12 are 112..123
 }  // namespace vk
@@ -34,6 +34,12 @@ enum class MouseButton { Left, Right, Middle };
 
 // The nine positions of a digital joystick.
 enum class JoyDirection { Centre, Up, Down, Left, Right, UpLeft, UpRight, DownLeft, DownRight };
+
+// The digital position of a stick whose axes run from -32768 to 32767 (y grows downwards).
+// An axis counts as pushed beyond JoystickDeadZone, so a worn stick resting slightly off centre
+// does not send events.
+constexpr int JoystickDeadZone = 8000;
+JoyDirection DirectionFromAxes(int x, int y);
 
 // What the host loop calls on the game. Handlers only change state; the next frame acts on it.
 class GameHandlers {
@@ -63,9 +69,32 @@ class SoundBuffer {
   class Engine* engine_ = nullptr;
   int index_ = 0;
   std::uint32_t lengthMs_ = 0;
-  std::uint32_t positionMs_ = 0;  // while stopped
-  std::optional<std::uint32_t> startedAt_;  // clock value that corresponds to position 0
+  std::uint32_t positionMs_ = 0;           // while stopped
+  std::optional<std::int64_t> startedAt_;  // clock value that corresponds to position 0
+  // A sound that ran to its end is stopped and rewound.
+  void SettleNaturalEnd();
 };
+
+// Pan and volume of each catalogue sound in hundredths of a decibel: pan -1000 lowers the right
+// channel by 10 dB, volume 0 is full level.
+struct SoundMix {
+  int pan = 0;
+  int volume = 0;
+};
+constexpr std::array<SoundMix, SoundCount> CatalogueSoundMix{{
+    {-1000, 0},
+    {0, -579},
+    {0, 0},
+    {0, -579},
+    {0, -789},
+    {0, 0},
+    {0, -1000},
+    {0, -1105},
+    {0, 0},
+    {0, -1632},
+    {0, -2000},
+    {0, -526},
+}};
 
 // Text with the system font on the back surface (frame-rate line, help lines).
 struct Canvas {
@@ -106,6 +135,8 @@ class Engine {
   Canvas& GetCanvas();
   void ReleaseCanvas();
   // Blocks: for k = steps down to 0 the palette becomes k / steps of itself and one frame is shown.
+  // The screen palette stays black afterwards (so a later frame does not flash the picture back)
+  // until SetPalette restores it.
   void FadeOut(int steps);
   void SaveBitmap(const std::string& file) const;  // throws EngineError on failure
 
@@ -140,6 +171,8 @@ class Engine {
   virtual void StopSoundOutput(int /*index*/) {}
   virtual void LoadSoundOutput(int /*index*/, const std::string& /*wavPath*/) {}
   virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas);
+  // The seed StarInit gives the random generator.
+  virtual std::uint32_t ClockSeed() const { return Now(); }
   // Calls a handler; an EngineError ends it with a beep.
   template <typename F>
   void Guarded(F&& handler);
@@ -150,12 +183,14 @@ class Engine {
 
  private:
   friend class SoundBuffer;
+  friend struct Canvas;
   std::array<Surface, ImageCount> images_;
   std::array<SoundBuffer, SoundCount> sounds_;
   struct Star {
-    int x, y, z;
+    float x, y, z;  // space coordinates; the screen position is (x, y) / z from the centre
     std::uint8_t colour;
   };
+  void SpawnStar(Star& star, bool anyDepth);
   std::vector<Star> stars_;
   std::mt19937 random_;
   TimerScheduler timers_;

@@ -23,6 +23,7 @@ class SdlEngine : public Engine {
   void StartSoundOutput(int index, std::uint32_t fromMs) override;
   void StopSoundOutput(int index) override;
   void LoadSoundOutput(int index, const std::string& wavPath) override;
+  std::uint32_t ClockSeed() const override;
 
  private:
   struct Impl;

@@ -72,6 +72,11 @@ void DrawPart(Surface& target, int x, int y, const Rect& part, const Surface& im
               bool transparent);
 
 void Fill(Surface& target, std::uint8_t colour);
+// Fills the part of rect that lies inside the target.
+void FillRect(Surface& target, const Rect& rect, std::uint8_t colour);
+
+// The palette entry closest to colour (squared RGB distance; the lowest index wins a tie).
+std::uint8_t NearestColour(const Palette& palette, Rgb colour);
 
 // 8-bit uncompressed BMP files with their palette. LoadBmp throws EngineError naming the file.
 Surface LoadBmp(const std::string& path, Palette* palette);

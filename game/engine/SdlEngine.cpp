@@ -1,0 +1,357 @@
+// The engine on SDL2: display, SDL2_mixer sound output, keyboard, mouse, joystick and host loop.
+#include "SdlEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "SdlKeys.h"
+
+namespace engine {
+
+namespace {
+
+constexpr char WindowTitle[] = "KRAKLIN";
+constexpr double UncappedRefreshHz = 60;  // frame cap when the display has no vsync
+constexpr double VsyncSlackMs = 3;        // wake this early and let the vsync wait do the rest
+constexpr std::uint32_t JoystickPollMs = 10;
+constexpr int BeepChannel = SoundCount;  // one channel per sound, then the beep
+
+double MsSince(Uint64 counter) {
+  return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
+         double(SDL_GetPerformanceFrequency());
+}
+
+JoyDirection DirectionFromHat(Uint8 hat) {
+  const int x = (hat & SDL_HAT_LEFT) ? -32768 : (hat & SDL_HAT_RIGHT) ? 32767 : 0;
+  const int y = (hat & SDL_HAT_UP) ? -32768 : (hat & SDL_HAT_DOWN) ? 32767 : 0;
+  return DirectionFromAxes(x, y);
+}
+
+}  // namespace
+
+struct SdlEngine::Impl {
+  bool sdlStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool vsync = false;
+  bool fullScreen = true;
+  double framePeriodMs = 1000.0 / UncappedRefreshHz;
+  Uint64 lastPresent = 0;
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
+
+  bool audio = false;
+  int audioRate = 0;
+  int audioFrameBytes = 0;
+  std::array<Mix_Chunk*, SoundCount> chunks{};
+  std::array<Mix_Chunk*, SoundCount>
+      partChunks{};  // a sound resumed part-way, pointing into chunks
+  std::vector<std::int16_t> beepSamples;
+  Mix_Chunk* beep = nullptr;
+
+  SDL_Joystick* joystick = nullptr;
+  JoyDirection joyDirection = JoyDirection::Centre;
+  std::uint32_t nextJoystickPoll = 0;
+
+  ~Impl() {
+    if (audio) {
+      Mix_HaltChannel(-1);
+      for (Mix_Chunk*& chunk : partChunks) Mix_FreeChunk(chunk);
+      for (Mix_Chunk*& chunk : chunks) Mix_FreeChunk(chunk);
+      Mix_FreeChunk(beep);
+      Mix_CloseAudio();
+    }
+    if (joystick) SDL_JoystickClose(joystick);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_Quit();
+  }
+
+  void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) return;  // no device: silent game
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&audioRate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+      Mix_CloseAudio();
+      return;
+    }
+    audio = true;
+    audioFrameBytes = channels * 2;
+    Mix_AllocateChannels(SoundCount + 1);
+    for (int i = 0; i < SoundCount; ++i) {
+      Mix_Volume(i,
+                 int(std::lround(MIX_MAX_VOLUME * GainFromCentibels(CatalogueSoundMix[i].volume))));
+    }
+    // A short, soft 880 Hz tone for failed operations.
+    const int frames = audioRate * 60 / 1000;
+    for (int f = 0; f < frames; ++f) {
+      const double fade = 1.0 - double(f) / frames;
+      const auto sample =
+          std::int16_t(4000 * fade * std::sin(2 * 3.14159265358979 * 880 * f / double(audioRate)));
+      beepSamples.insert(beepSamples.end(), std::size_t(channels), sample);
+    }
+    beep = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(beepSamples.data()),
+                             Uint32(beepSamples.size() * sizeof(std::int16_t)));
+  }
+
+  void OpenJoystick(int device) {
+    if (!joystick) joystick = SDL_JoystickOpen(device);
+  }
+
+  // Pan in hundredths of a decibel: negative lowers the right channel, positive the left.
+  static void ApplyPan(int channel, int pan) {
+    if (pan == 0) return;
+    const auto level = Uint8(std::lround(255 * GainFromCentibels(-std::abs(pan))));
+    Mix_SetPanning(channel, pan < 0 ? 255 : level, pan < 0 ? level : 255);
+  }
+
+  void WindowedSize(int& w, int& h) const {
+    // The largest whole multiple of 640 x 480 that leaves room on the desktop.
+    SDL_DisplayMode desktop;
+    int scale = 1;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      while (ScreenWidth * (scale + 1) <= desktop.w * 9 / 10 &&
+             ScreenHeight * (scale + 1) <= desktop.h * 9 / 10) {
+        ++scale;
+      }
+    }
+    w = ScreenWidth * scale;
+    h = ScreenHeight * scale;
+  }
+
+  void ToggleFullScreen() {
+    fullScreen = !fullScreen;
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) {
+      int w = 0;
+      int h = 0;
+      WindowedSize(w, h);
+      SDL_SetWindowSize(window, w, h);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+};
+
+SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
+  }
+  d.sdlStarted = true;
+  int w = 0;
+  int h = 0;
+  d.WindowedSize(w, h);
+  d.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+  if (!d.window) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
+  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  if (!d.renderer) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  d.vsync =
+      SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // One frame per display refresh; without vsync (a virtual display) at most 60 per second.
+  double refreshHz = UncappedRefreshHz;
+  SDL_DisplayMode mode;
+  if (d.vsync && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(d.window), &mode) == 0 &&
+      mode.refresh_rate > 0) {
+    refreshHz = mode.refresh_rate;
+  }
+  d.framePeriodMs = 1000.0 / refreshHz;
+  SDL_RenderSetLogicalSize(d.renderer, ScreenWidth, ScreenHeight);  // 4:3 kept, mouse mapped
+  d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                ScreenWidth, ScreenHeight);
+  if (!d.texture) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
+  SDL_ShowCursor(SDL_DISABLE);
+
+  d.OpenAudio();
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) d.OpenJoystick(0);
+}
+
+SdlEngine::~SdlEngine() = default;
+
+bool SdlEngine::IsKeyDown(int virtualKey) const {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (SDL_Keycode key : SdlKeysFromVirtualKey(virtualKey)) {
+    const SDL_Scancode code = SDL_GetScancodeFromKey(key);
+    if (code > SDL_SCANCODE_UNKNOWN && code < count && state[code]) return true;
+  }
+  return false;
+}
+
+std::uint32_t SdlEngine::Now() const {
+  return SDL_GetTicks();
+}
+
+std::uint32_t SdlEngine::ClockSeed() const {
+  // The wall clock, so each run differs (the millisecond clock starts near 0 every run).
+  return std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+         std::uint32_t(SDL_GetPerformanceCounter());
+}
+
+void SdlEngine::Beep() {
+  if (impl_->audio && impl_->beep) Mix_PlayChannel(BeepChannel, impl_->beep, 0);
+}
+
+void SdlEngine::Present(const Palette& palette) {
+  Impl& d = *impl_;
+  // A frame never comes sooner than one refresh after the last (the fade relies on this).
+  if (d.lastPresent != 0) {
+    const double wait = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0) - MsSince(d.lastPresent);
+    if (wait >= 1) SDL_Delay(Uint32(wait));
+  }
+  std::array<std::uint32_t, 256> argb;
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    argb[i] = 0xFF000000u | std::uint32_t(palette[i].r) << 16 | std::uint32_t(palette[i].g) << 8 |
+              palette[i].b;
+  }
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const std::uint8_t* from = back_.Row(y);
+    std::uint32_t* to = d.pixels.data() + std::size_t(y) * ScreenWidth;
+    for (int x = 0; x < ScreenWidth; ++x) to[x] = argb[from[x]];
+  }
+  SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), ScreenWidth * 4);
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
+  SDL_RenderPresent(d.renderer);
+  d.lastPresent = SDL_GetPerformanceCounter();
+}
+
+void SdlEngine::LoadSoundOutput(int index, const std::string& wavPath) {
+  Impl& d = *impl_;
+  if (!d.audio) return;
+  Mix_HaltChannel(index);
+  Mix_FreeChunk(d.partChunks[index]);
+  d.partChunks[index] = nullptr;
+  Mix_FreeChunk(d.chunks[index]);
+  d.chunks[index] = Mix_LoadWAV(wavPath.c_str());  // unreadable by the mixer: that sound is silent
+}
+
+void SdlEngine::StartSoundOutput(int index, std::uint32_t fromMs) {
+  Impl& d = *impl_;
+  if (!d.audio || !d.chunks[index]) return;
+  Mix_HaltChannel(index);
+  Mix_FreeChunk(d.partChunks[index]);
+  d.partChunks[index] = nullptr;
+  Mix_Chunk* chunk = d.chunks[index];
+  const std::uint64_t offset =
+      std::uint64_t(fromMs) * std::uint64_t(d.audioRate) / 1000 * std::uint64_t(d.audioFrameBytes);
+  if (offset >= chunk->alen) return;
+  if (offset > 0) {
+    d.partChunks[index] = Mix_QuickLoad_RAW(chunk->abuf + offset, Uint32(chunk->alen - offset));
+    if (!d.partChunks[index]) return;
+    chunk = d.partChunks[index];
+  }
+  // The mixer drops a channel's effects when it stops, so the pan goes on at every start.
+  Impl::ApplyPan(index, CatalogueSoundMix[index].pan);
+  Mix_PlayChannel(index, chunk, 0);
+}
+
+void SdlEngine::StopSoundOutput(int index) {
+  if (impl_->audio) Mix_HaltChannel(index);
+}
+
+int SdlEngine::Run(GameHandlers& game) {
+  Impl& d = *impl_;
+  Guarded([&] { game.OnInitialize(); });
+  Uint64 frameDueFrom = SDL_GetPerformanceCounter();
+  double frameWaitMs = 0;
+  d.nextJoystickPoll = Now();
+
+  const auto handle = [&](const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Guarded([&] { game.OnCloseRequest(); });
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11) {
+          if (!event.key.repeat) d.ToggleFullScreen();
+        } else if (const int key = VirtualKeyFromSdl(event.key.keysym.sym); key != 0) {
+          Guarded([&] { game.OnKeyDown(key); });
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        const int x = std::clamp(event.motion.x, 0, ScreenWidth - 1);
+        const int y = std::clamp(event.motion.y, 0, ScreenHeight - 1);
+        const bool right = (event.motion.state & SDL_BUTTON_RMASK) != 0;
+        Guarded([&] { game.OnMouseMove(x, y, right); });
+        break;
+      }
+      case SDL_MOUSEBUTTONUP: {
+        const int x = std::clamp(event.button.x, 0, ScreenWidth - 1);
+        const int y = std::clamp(event.button.y, 0, ScreenHeight - 1);
+        const MouseButton button = event.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
+                                   : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                                                              : MouseButton::Left;
+        Guarded([&] { game.OnMouseUp(x, y, button); });
+        break;
+      }
+      case SDL_JOYDEVICEADDED:
+        d.OpenJoystick(event.jdevice.which);
+        break;
+      case SDL_JOYDEVICEREMOVED:
+        if (d.joystick && SDL_JoystickInstanceID(d.joystick) == event.jdevice.which) {
+          SDL_JoystickClose(d.joystick);
+          d.joystick = nullptr;
+        }
+        break;
+      default:
+        break;
+    }
+  };
+
+  while (!CloseRequested()) {
+    // Sleep until an event arrives or the next frame, timer or joystick poll is due.
+    double waitMs = std::max(0.0, frameWaitMs - MsSince(frameDueFrom));
+    const std::int64_t timerWait = Timers().MsUntilNextDue();
+    if (timerWait >= 0) waitMs = std::min(waitMs, double(timerWait));
+    if (d.joystick) {
+      waitMs = std::min(
+          waitMs, double(std::max<std::int32_t>(std::int32_t(d.nextJoystickPoll - Now()), 0)));
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(std::ceil(waitMs)))) {
+      handle(event);
+      while (!CloseRequested() && SDL_PollEvent(&event)) handle(event);
+    }
+    if (CloseRequested()) break;
+
+    Timers().FireDue();
+    if (CloseRequested()) break;
+
+    if (d.joystick && std::int32_t(Now() - d.nextJoystickPoll) >= 0) {
+      d.nextJoystickPoll = Now() + JoystickPollMs;
+      JoyDirection direction = DirectionFromHat(SDL_JoystickGetHat(d.joystick, 0));
+      if (direction == JoyDirection::Centre) {
+        direction = DirectionFromAxes(SDL_JoystickGetAxis(d.joystick, 0),
+                                      SDL_JoystickGetAxis(d.joystick, 1));
+      }
+      if (direction != d.joyDirection) {
+        d.joyDirection = direction;
+        Guarded([&] { game.OnJoystick(direction); });
+        if (CloseRequested()) break;
+      }
+    }
+
+    if (MsSince(frameDueFrom) >= frameWaitMs) {
+      Guarded([&] { game.OnFlip(); });
+      if (CloseRequested()) break;
+      Present(palette_);
+      frameDueFrom = d.lastPresent;
+      frameWaitMs = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0);
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

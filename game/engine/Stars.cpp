@@ -1,0 +1,57 @@
+// The star field: 200 one-pixel stars flying towards the viewer out of the point (200, 100).
+#include <cmath>
+
+#include "Engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int StarCount = 200;
+constexpr float CentreX = 200;
+constexpr float CentreY = 100;
+constexpr float FarDepth = 256;     // depth at which new stars appear
+constexpr float FocalLength = 256;  // a star at FarDepth shows at its true (x, y)
+constexpr float Velocity = 1;       // depth units per frame
+constexpr Rect Field{0, 0, ScreenWidth, ScreenHeight};
+
+}  // namespace
+
+void Engine::SpawnStar(Star& star, bool anyDepth) {
+  // Aim each new star at a random point of the field so none is wasted outside it; seen from
+  // closer it then drifts outwards from the centre, faster and faster.
+  star.z = anyDepth ? float(1 + Random(int(FarDepth))) : FarDepth;
+  const float screenX = float(Field.left + Random(Field.Width()));
+  const float screenY = float(Field.top + Random(Field.Height()));
+  star.x = (screenX - CentreX) * star.z / FocalLength;
+  star.y = (screenY - CentreY) * star.z / FocalLength;
+  star.colour = std::uint8_t(1 + Random(255));
+}
+
+void Engine::StarInit() {
+  random_.seed(ClockSeed());
+  stars_.assign(StarCount, Star{});
+  for (Star& star : stars_) SpawnStar(star, true);
+}
+
+void Engine::StarUpdate() {
+  FillRect(back_, Field, 0);
+  for (Star& star : stars_) {
+    star.z -= Velocity;
+    int sx = 0;
+    int sy = 0;
+    const auto project = [&] {
+      sx = int(std::floor(CentreX + star.x * FocalLength / star.z));
+      sy = int(std::floor(CentreY + star.y * FocalLength / star.z));
+      return star.z >= 1 && sx >= Field.left && sx < Field.right && sy >= Field.top &&
+             sy < Field.bottom;
+    };
+    if (!project()) {
+      SpawnStar(star, false);
+      if (!project()) continue;
+    }
+    back_.At(sx, sy) = star.colour;
+  }
+}
+
+}  // namespace engine

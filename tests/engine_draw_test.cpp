@@ -1,0 +1,265 @@
+// Drawing on 8-bit surfaces, bitmap files and palette colours.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "EngineTestFiles.h"
+#include "engine/HeadlessEngine.h"
+#include "engine/Surface.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Surface;
+
+constexpr std::uint8_t Background = 99;
+
+// The image of CountingImage(4, 3) with a hole: (1, 1) and (2, 0) are index 0.
+Surface ImageWithHoles() {
+  Surface image = enginetest::CountingImage(4, 3);
+  image.At(1, 1) = 0;
+  image.At(2, 0) = 0;
+  return image;
+}
+
+// What target pixel (tx, ty) must hold after drawing image at (x, y).
+std::uint8_t Expected(const Surface& image, long long x, long long y, int tx, int ty,
+                      bool transparent) {
+  const long long sx = tx - x;
+  const long long sy = ty - y;
+  if (sx < 0 || sy < 0 || sx >= image.Width() || sy >= image.Height()) return Background;
+  const std::uint8_t pixel = image.At(int(sx), int(sy));
+  return transparent && pixel == 0 ? Background : pixel;
+}
+
+struct DrawCase {
+  int x;
+  int y;
+};
+
+class DrawTest : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawTest, CopiesClipsAndSkipsIndexZeroOnlyWhenTransparent) {
+  const Surface image = ImageWithHoles();
+  for (const bool transparent : {false, true}) {
+    Surface target(10, 8, Background);
+    engine::Draw(target, GetParam().x, GetParam().y, image, transparent);
+    for (int ty = 0; ty < target.Height(); ++ty) {
+      for (int tx = 0; tx < target.Width(); ++tx) {
+        ASSERT_EQ(target.At(tx, ty),
+                  Expected(image, GetParam().x, GetParam().y, tx, ty, transparent))
+            << "at (" << tx << ", " << ty << ") transparent " << transparent;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, DrawTest,
+                         ::testing::Values(DrawCase{0, 0}, DrawCase{3, 2}, DrawCase{6, 5},
+                                           DrawCase{-1, 0}, DrawCase{-3, -2}, DrawCase{8, 6},
+                                           DrawCase{9, 7}, DrawCase{2, -2}, DrawCase{-4, 0},
+                                           DrawCase{10, 0}, DrawCase{0, -3}, DrawCase{0, 8},
+                                           DrawCase{-100, -100}, DrawCase{INT_MAX, INT_MAX},
+                                           DrawCase{INT_MIN, INT_MIN}, DrawCase{INT_MIN, 0}));
+
+TEST(DrawPartTest, SucceedsAtEveryEdgeOfTheSurface) {
+  const Surface image = enginetest::CountingImage(6, 5);
+  const Rect part{1, 2, 4, 5};  // 3 x 3
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 0}, std::pair{0, 5}, std::pair{7, 5}}) {
+    Surface target(10, 8, Background);
+    engine::DrawPart(target, x, y, part, image, false);
+    for (int ty = 0; ty < 8; ++ty) {
+      for (int tx = 0; tx < 10; ++tx) {
+        const bool inside = tx >= x && tx < x + 3 && ty >= y && ty < y + 3;
+        ASSERT_EQ(target.At(tx, ty), inside ? image.At(tx - x + 1, ty - y + 2) : Background);
+      }
+    }
+  }
+}
+
+TEST(DrawPartTest, TransparentSkipsIndexZero) {
+  Surface image = enginetest::CountingImage(3, 3);
+  image.At(1, 1) = 0;
+  Surface target(3, 3, Background);
+  engine::DrawPart(target, 0, 0, Rect{0, 0, 3, 3}, image, true);
+  EXPECT_EQ(target.At(1, 1), Background);
+  EXPECT_EQ(target.At(0, 0), image.At(0, 0));
+}
+
+TEST(DrawPartTest, TargetNotWhollyInsideIsAnErrorAndDrawsNothing) {
+  const Surface image = enginetest::CountingImage(6, 5);
+  const Rect part{1, 2, 4, 5};
+  for (const auto& [x, y] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{8, 0}, std::pair{0, 6},
+                             std::pair{20, 20}, std::pair{INT_MAX, 0}, std::pair{0, INT_MIN}}) {
+    Surface target(10, 8, Background);
+    try {
+      engine::DrawPart(target, x, y, part, image, false);
+      FAIL() << "no error at (" << x << ", " << y << ")";
+    } catch (const engine::EngineError& error) {
+      EXPECT_STREQ(error.what(), "DrawPart: target rectangle outside the surface");
+    }
+    for (int ty = 0; ty < 8; ++ty) {
+      for (int tx = 0; tx < 10; ++tx) ASSERT_EQ(target.At(tx, ty), Background);
+    }
+  }
+}
+
+TEST(DrawPartTest, PartOutsideTheImageIsAnError) {
+  const Surface image = enginetest::CountingImage(6, 5);
+  Surface target(10, 8);
+  for (const Rect& part :
+       {Rect{-1, 0, 2, 2}, Rect{0, 0, 7, 2}, Rect{0, 3, 2, 6}, Rect{3, 0, 2, 2}}) {
+    EXPECT_THROW(engine::DrawPart(target, 0, 0, part, image, false), engine::EngineError);
+  }
+}
+
+TEST(FillTest, FillRectClipsToTheSurface) {
+  Surface target(5, 4, Background);
+  engine::FillRect(target, Rect{-2, 2, 3, 9}, 7);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(target.At(x, y), x < 3 && y >= 2 ? 7 : Background);
+  }
+  engine::Fill(target, 3);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(target.At(x, y), 3);
+  }
+}
+
+TEST(NearestColourTest, PicksTheClosestEntryAndTheLowestIndexOnATie) {
+  engine::Palette palette{};  // all black
+  palette[10] = {250, 0, 0};
+  palette[20] = {0, 0, 250};
+  palette[30] = {250, 0, 0};
+  palette[255] = {255, 255, 255};
+  EXPECT_EQ(engine::NearestColour(palette, {255, 10, 0}), 10);
+  EXPECT_EQ(engine::NearestColour(palette, {10, 0, 200}), 20);
+  EXPECT_EQ(engine::NearestColour(palette, {230, 240, 250}), 255);
+  EXPECT_EQ(engine::NearestColour(palette, {20, 20, 20}), 0);
+}
+
+TEST(BmpTest, RoundTripKeepsPixelsAndPalette) {
+  enginetest::TempFolder folder("bmp");
+  // An odd width makes every row padded in the file.
+  Surface image = enginetest::CountingImage(7, 5);
+  image.At(6, 4) = 255;
+  const engine::Palette palette = enginetest::DistinctPalette();
+  engine::SaveBmp(folder / "a.bmp", image, palette);
+
+  engine::Palette loadedPalette{};
+  const Surface loaded = engine::LoadBmp(folder / "a.bmp", &loadedPalette);
+  ASSERT_EQ(loaded.Width(), 7);
+  ASSERT_EQ(loaded.Height(), 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(loaded.At(x, y), image.At(x, y));
+  }
+  EXPECT_EQ(loadedPalette, palette);
+  EXPECT_EQ(std::filesystem::file_size(folder / "a.bmp"), 14u + 40 + 1024 + 8 * 5);
+}
+
+TEST(BmpTest, ReadsTopDownFiles) {
+  enginetest::TempFolder folder("bmp-topdown");
+  const Surface image = enginetest::CountingImage(4, 3);
+  engine::SaveBmp(folder / "a.bmp", image, enginetest::DistinctPalette());
+  std::vector<char> bytes;
+  {
+    std::ifstream in(folder / "a.bmp", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Negative height, rows stored from the top.
+  const std::int32_t height = -3;
+  std::memcpy(bytes.data() + 22, &height, 4);
+  const std::size_t pixels = 14 + 40 + 1024;
+  std::vector<char> rows(bytes.begin() + pixels, bytes.end());
+  for (int r = 0; r < 3; ++r) {
+    std::copy_n(rows.begin() + (2 - r) * 4, 4, bytes.begin() + std::ptrdiff_t(pixels) + r * 4);
+  }
+  std::ofstream(folder / "a.bmp", std::ios::binary)
+      .write(bytes.data(), std::streamsize(bytes.size()));
+
+  const Surface loaded = engine::LoadBmp(folder / "a.bmp", nullptr);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(loaded.At(x, y), image.At(x, y));
+  }
+}
+
+TEST(BmpTest, DamagedFilesAreErrorsNamingTheFile) {
+  enginetest::TempFolder folder("bmp-bad");
+  engine::SaveBmp(folder / "good.bmp", Surface(8, 8), enginetest::DistinctPalette());
+  std::vector<char> bytes;
+  {
+    std::ifstream in(folder / "good.bmp", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const auto write = [&](const std::string& name, std::vector<char> content) {
+    std::ofstream(folder / name, std::ios::binary)
+        .write(content.data(), std::streamsize(content.size()));
+    return folder / name;
+  };
+  std::vector<char> truncated(bytes.begin(), bytes.end() - 10);
+  std::vector<char> deep = bytes;
+  deep[28] = 24;
+  std::vector<char> compressed = bytes;
+  compressed[30] = 1;
+  std::vector<char> huge = bytes;
+  huge[19] = 0x7f;  // width of 8 + 0x7f00
+  for (const std::string& path :
+       {write("truncated.bmp", truncated), write("deep.bmp", deep),
+        write("compressed.bmp", compressed), write("huge.bmp", huge),
+        write("text.bmp", {'h', 'e', 'l', 'l', 'o'}), folder / "missing.bmp"}) {
+    try {
+      engine::LoadBmp(path, nullptr);
+      FAIL() << path << " loaded";
+    } catch (const engine::EngineError& error) {
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(CanvasTest, TextUsesTheNearestPaletteColourOnWhiteOrOnNothing) {
+  engine::HeadlessEngine engine;
+  engine::Palette palette{};
+  palette[200] = {240, 20, 20};
+  palette[250] = {255, 255, 255};
+  engine.SetPalette(palette);
+
+  const auto countColours = [&](std::array<int, 256>& counts) {
+    counts.fill(0);
+    const Surface& back = engine.BackSurface();
+    for (int y = 0; y < back.Height(); ++y) {
+      for (int x = 0; x < back.Width(); ++x) ++counts[back.At(x, y)];
+    }
+  };
+  std::array<int, 256> counts;
+
+  engine.Fill(7);
+  engine::Canvas& canvas = engine.GetCanvas();
+  canvas.fontColour = {255, 0, 0};
+  canvas.TextOut(10, 10, "FPS: 60");
+  engine.ReleaseCanvas();
+  countColours(counts);
+  EXPECT_GT(counts[200], 20);   // the glyphs
+  EXPECT_GT(counts[250], 100);  // the white box behind them
+  EXPECT_EQ(counts[200] + counts[250] + counts[7], 640 * 480);
+  // The text box starts at the given point and is about one line of an 8-point font high.
+  const Surface& back = engine.BackSurface();
+  EXPECT_EQ(back.At(9, 10), 7);
+  EXPECT_NE(back.At(10, 10), 7);
+  int boxHeight = 0;
+  while (back.At(10, 10 + boxHeight) != 7) ++boxHeight;
+  EXPECT_GE(boxHeight, 11);
+  EXPECT_LE(boxHeight, 16);
+
+  engine.Fill(7);
+  canvas.transparentBackground = true;
+  canvas.TextOut(-3, 475, "clipped at the corner");
+  canvas.TextOut(10, 10, "FPS: 60");
+  countColours(counts);
+  EXPECT_GT(counts[200], 20);
+  EXPECT_EQ(counts[250], 0);
+  EXPECT_EQ(counts[200] + counts[7], 640 * 480);
+}
+
+}  // namespace

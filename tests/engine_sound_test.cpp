@@ -1,0 +1,227 @@
+// Sound state over the engine clock, WAV lengths and the loading of the asset catalogue.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineTestFiles.h"
+#include "engine/HeadlessEngine.h"
+#include "engine/Wav.h"
+
+namespace {
+
+using engine::HeadlessEngine;
+using Event = HeadlessEngine::SoundEvent;
+
+class SoundTest : public ::testing::Test {
+ protected:
+  SoundTest() { engine.SetSoundLength(Index, 1000); }
+  static constexpr int Index = 2;
+  HeadlessEngine engine;
+  engine::SoundBuffer& sound = engine.Sound(Index);
+
+  std::vector<std::pair<bool, std::uint32_t>> Log() const {
+    std::vector<std::pair<bool, std::uint32_t>> log;
+    for (const Event& e : engine.SoundLog()) {
+      EXPECT_EQ(e.index, Index);
+      log.emplace_back(e.started, e.fromMs);
+    }
+    return log;
+  }
+};
+
+TEST_F(SoundTest, PlaysForItsLengthThenRewinds) {
+  EXPECT_FALSE(sound.IsPlaying());
+  sound.Play();
+  engine.Advance(999, 100);
+  EXPECT_TRUE(sound.IsPlaying());
+  engine.Advance(1);
+  EXPECT_FALSE(sound.IsPlaying());
+  sound.Play();  // after its natural end a sound starts again from the beginning
+  engine.Advance(999, 100);
+  EXPECT_TRUE(sound.IsPlaying());
+  EXPECT_EQ(Log(), (std::vector<std::pair<bool, std::uint32_t>>{{true, 0}, {true, 0}}));
+}
+
+TEST_F(SoundTest, StopKeepsThePositionAndPlayResumesFromIt) {
+  sound.Play();
+  engine.Advance(300, 100);
+  sound.Stop();
+  EXPECT_FALSE(sound.IsPlaying());
+  engine.Advance(5000, 100);
+  EXPECT_FALSE(sound.IsPlaying());
+  sound.Play();
+  engine.Advance(699, 100);
+  EXPECT_TRUE(sound.IsPlaying());
+  engine.Advance(1);
+  EXPECT_FALSE(sound.IsPlaying());
+  EXPECT_EQ(Log(),
+            (std::vector<std::pair<bool, std::uint32_t>>{{true, 0}, {false, 0}, {true, 300}}));
+}
+
+TEST_F(SoundTest, PlayWhilePlayingCarriesOn) {
+  sound.Play();
+  engine.Advance(400, 100);
+  sound.Play();
+  engine.Advance(600, 100);
+  EXPECT_FALSE(sound.IsPlaying());
+  EXPECT_EQ(engine.SoundLog().size(), 1u);
+}
+
+TEST_F(SoundTest, ReplayRewindsAPlayingOrStoppedSound) {
+  sound.Play();
+  engine.Advance(400, 100);
+  sound.Replay();
+  engine.Advance(999, 100);
+  EXPECT_TRUE(sound.IsPlaying());
+  engine.Advance(1);
+  EXPECT_FALSE(sound.IsPlaying());
+
+  engine.ClearSoundLog();
+  sound.Play();
+  engine.Advance(200, 100);
+  sound.Stop();
+  sound.Replay();
+  EXPECT_TRUE(sound.IsPlaying());
+  EXPECT_EQ(Log(), (std::vector<std::pair<bool, std::uint32_t>>{{true, 0}, {false, 0}, {true, 0}}));
+}
+
+TEST_F(SoundTest, StopAfterTheNaturalEndRewinds) {
+  sound.Play();
+  engine.Advance(1500, 100);
+  sound.Stop();
+  engine.ClearSoundLog();
+  sound.Play();
+  EXPECT_EQ(Log(), (std::vector<std::pair<bool, std::uint32_t>>{{true, 0}}));
+}
+
+TEST_F(SoundTest, NothingPlaysAfterShutDown) {
+  sound.Play();
+  engine.Advance(100);
+  engine.ShutDownSound();
+  EXPECT_FALSE(sound.IsPlaying());
+  engine.ClearSoundLog();
+  sound.Play();
+  sound.Replay();
+  EXPECT_FALSE(sound.IsPlaying());
+  for (int i = 0; i < engine::SoundCount; ++i) {
+    engine.Sound(i).Play();
+    EXPECT_FALSE(engine.Sound(i).IsPlaying());
+  }
+  EXPECT_TRUE(engine.SoundLog().empty());
+}
+
+TEST_F(SoundTest, SoundsAreIndependent) {
+  engine.SetSoundLength(3, 500);
+  sound.Play();
+  engine.Advance(100);
+  engine.Sound(3).Replay();
+  engine.Advance(500, 100);
+  EXPECT_FALSE(engine.Sound(3).IsPlaying());
+  EXPECT_TRUE(sound.IsPlaying());
+}
+
+TEST_F(SoundTest, AnIndexOutsideTheLibraryIsAnError) {
+  EXPECT_THROW(engine.Sound(-1), engine::EngineError);
+  EXPECT_THROW(engine.Sound(engine::SoundCount), engine::EngineError);
+}
+
+TEST(WavTest, LengthFollowsTheDataSizeAndFormatRoundedUp) {
+  enginetest::TempFolder folder("wav");
+  struct Case {
+    std::uint32_t rate;
+    std::uint16_t bits;
+    std::uint32_t bytes;
+    std::uint32_t ms;
+  };
+  for (const Case& c :
+       {Case{22050, 16, 6220, 142}, Case{22222, 8, 99752, 4489}, Case{22050, 8, 790379, 35845},
+        Case{22050, 8, 22050, 1000}, Case{22000, 8, 0, 0}}) {
+    enginetest::WriteWav(folder / "s.wav", c.rate, c.bits, c.bytes);
+    const engine::WavInfo info = engine::ReadWavInfo(folder / "s.wav");
+    EXPECT_EQ(info.LengthMs(), c.ms) << c.bytes;
+    EXPECT_EQ(info.dataBytes, c.bytes);
+    EXPECT_EQ(info.sampleRate, c.rate);
+  }
+}
+
+TEST(WavTest, DamagedFilesAreErrorsNamingTheFile) {
+  enginetest::TempFolder folder("wav-bad");
+  enginetest::WriteWav(folder / "short.wav", 22050, 16, 1000);
+  std::filesystem::resize_file(folder / "short.wav", 500);
+  std::ofstream(folder / "text.wav") << "RIFF....WAVEjunk";
+  for (const std::string& path : {folder / "short.wav", folder / "text.wav", folder / "none.wav"}) {
+    try {
+      engine::ReadWavInfo(path);
+      FAIL() << path;
+    } catch (const engine::EngineError& error) {
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(GainTest, ConvertsHundredthsOfADecibel) {
+  EXPECT_DOUBLE_EQ(engine::GainFromCentibels(0), 1.0);
+  EXPECT_NEAR(engine::GainFromCentibels(-2000), 0.1, 1e-12);
+  EXPECT_NEAR(engine::GainFromCentibels(-1000), std::sqrt(0.1), 1e-12);
+  EXPECT_DOUBLE_EQ(engine::GainFromCentibels(-10000), 0.0);
+  EXPECT_DOUBLE_EQ(engine::GainFromCentibels(300), 1.0);
+}
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  CatalogueTest() { enginetest::WriteCatalogue(folder.Path(), enginetest::DistinctPalette()); }
+  enginetest::TempFolder folder{"catalogue"};
+  HeadlessEngine engine;
+
+  std::string LoadError() {
+    try {
+      engine.LoadCatalogue(folder.Path().string());
+    } catch (const engine::EngineError& error) {
+      return error.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(CatalogueTest, LoadsImagesNamesPaletteAndSoundLengths) {
+  engine.LoadCatalogue(folder.Path().string());
+  EXPECT_EQ(engine.GetPalette(), enginetest::DistinctPalette());
+  EXPECT_EQ(engine.Image(35).name, "img35");
+  EXPECT_EQ(engine.Image(42).At(3, 2), 42);
+  EXPECT_THROW(engine.Image(36), engine::EngineError);
+  EXPECT_THROW(engine.Image(43), engine::EngineError);
+  EXPECT_EQ(engine.Sound(0).LengthMs(), 100u);
+  EXPECT_EQ(engine.Sound(11).LengthMs(), 1200u);
+  engine.Draw(10, 20, 5, false);
+  EXPECT_EQ(engine.BackSurface().At(13, 22), 5);
+}
+
+TEST_F(CatalogueTest, AMissingImageIsNamed) {
+  std::filesystem::remove(folder.Path() / "images" / "17-img17.bmp");
+  EXPECT_NE(LoadError().find((folder.Path() / "images" / "17-*.bmp").string()), std::string::npos)
+      << LoadError();
+}
+
+TEST_F(CatalogueTest, AMissingSoundIsNamed) {
+  std::filesystem::remove(folder.Path() / "sounds" / "04-snd04.wav");
+  EXPECT_NE(LoadError().find((folder.Path() / "sounds" / "04-*.wav").string()), std::string::npos)
+      << LoadError();
+}
+
+TEST_F(CatalogueTest, AMalformedFileIsNamed) {
+  const auto bad = folder.Path() / "images" / "09-img09.bmp";
+  std::filesystem::resize_file(bad, 100);
+  EXPECT_NE(LoadError().find(bad.string()), std::string::npos) << LoadError();
+}
+
+TEST_F(CatalogueTest, AMissingFolderIsAnError) {
+  std::filesystem::remove_all(folder.Path());
+  EXPECT_NE(LoadError().find("00-*.bmp"), std::string::npos) << LoadError();
+}
+
+TEST(AssetsFolderTest, FallsBackToTheSourceTree) {
+  // The test programs have no assets folder beside them.
+  EXPECT_EQ(engine::Engine::FindAssetsFolder(), std::string(KRAKLIN_SOURCE_DIR) + "/game/assets");
+}
+
+}  // namespace
