@@ -1,4 +1,17 @@
+// Start-up, the frame loop and its phases: presentation, demo, game over, best list, exit.
 #include "Didada.h"
+
+#include <cmath>
+#include <string>
+
+#include "FrameMath.h"
+
+namespace {
+
+constexpr int TitleMusic = 11;
+constexpr int TitleImage = 42;
+
+}  // namespace
 
 TForm1::TForm1(engine::Engine& e)
     : engine(e),
@@ -15,19 +28,156 @@ TForm1::TForm1(engine::Engine& e)
 
 TForm1::~TForm1() = default;
 
-// Placeholders until the frame loop lands.
-void TForm1::EcranInitialize() {}
-void TForm1::EcranFlip() {}
+void TForm1::EcranInitialize() {
+  engine.GetCanvas().fontColour = {255, 0, 0};
+  engine.ReleaseCanvas();
+  UserLevelFilePresent = UserLevelFileExists();
+
+  play.levelNumber = 3;
+  StarFieldOn = true;
+  play.LevelResult = 1;
+  blink.RampColour = 1;
+  phase.ChallengeFinished = false;
+  phase.GameInProgress = false;
+  ShowFps = false;
+  fps.windowOpen = false;
+  phase.QuitRequested = false;
+  phase.TitleReached = false;
+  play.ChallengeLevel = 0;
+  bestList.offsetX = 0;
+  bestList.offsetY = 0;
+  pointerX = 300;
+  pointerY = 300;
+  play.InputHeld = true;
+  phase.MenuShown = true;
+  menu.MenuCursor = 1;
+
+  TimerDemo.SetEnabled(true);
+  engine.GetCanvas().fontColour = {255, 0, 0};
+  engine.ReleaseCanvas();
+  engine.StarInit();
+  TimerPresent.SetEnabled(true);
+}
+
+void TForm1::EcranFlip() {
+  if (phase.QuitRequested) {
+    TimerFin.SetEnabled(true);
+    return;
+  }
+  if (TimerPresent.Enabled()) {
+    if (phase.TitleReached) {
+      engine.Draw(1, 1, TitleImage, false);
+    } else {
+      DrawCredits();
+    }
+    return;
+  }
+  if (!phase.TitleReached) {
+    phase.TitleReached = true;
+    TimerPresent.SetInterval(35000);
+    TimerPresent.SetEnabled(true);
+    engine.Sound(TitleMusic).Play();
+  }
+
+  if (StarFieldOn) {
+    engine.StarUpdate();
+  } else {
+    engine.Fill(0);
+  }
+  CountFrame();
+  play.CreatureCount = {};
+
+  if (phase.DemoRunning && !phase.GameInProgress) {
+    phase.GameOverShown = false;
+    phase.ChallengeFinished = false;
+    jeuencours();
+  } else if (phase.GameInProgress) {
+    jeuencours();
+  }
+
+  if (phase.MenuShown) AfficheMenu();
+  if (phase.GameOverShown && !phase.DemoRunning && !phase.MenuShown && !phase.ChallengeFinished) {
+    Affichetexte(210, 210, "GAME OVER");
+  }
+  if (phase.ChallengeFinished && phase.GameOverShown && !phase.MenuShown) {
+    Affichetexte(50, 10, "CONGRATULATION YOU HAVE");
+    Affichetexte(100, 60, "FINISHED KRAKLIN");
+    Affichetexte(120, 100, "CHALLENGE MODE");
+  }
+  MoveBestList();
+  if (!phase.MenuShown && !phase.GameInProgress && !phase.GameOverShown) DrawBestList();
+  if (ShowFps) {
+    engine.GetCanvas().TextOut(10, 15, "FPS  : " + std::to_string(fps.FramesPerSecond));
+    engine.ReleaseCanvas();
+  }
+  EndOfLevelCheck();
+}
+
+void TForm1::DrawCredits() {
+  // The credits always fly over the star field, whatever the star-field switch says.
+  engine.StarUpdate();
+  Affichetexte(CentredTextX("DRAVELON"), 150, "DRAVELON");
+  Affichetexte(CentredTextX("PRESENTS"), 200, "PRESENTS");
+  Affichetexte(CentredTextX("KRAKLIN"), 280, "KRAKLIN");
+}
+
+void TForm1::CountFrame() {
+  if (!fps.windowOpen) {
+    fps.FpsWindowStart = static_cast<std::int32_t>(engine.Now());
+    fps.windowOpen = true;
+  }
+  ++fps.FrameCount;
+  if (TimeAfter(engine.Now(), fps.FpsWindowStart, 1000)) {
+    fps.windowOpen = false;
+    fps.FramesPerSecond = static_cast<std::int32_t>(fps.FrameCount);
+    fps.FrameCount = 0;
+  }
+}
+
+void TForm1::MoveBestList() {
+  if (!TimeAfter(engine.Now(), fps.FpsWindowStart, 50)) return;
+  bestList.BestListAngle = NextBestListAngle(bestList.BestListAngle);
+  const BestListOffset offset = BestListOffsetAt(bestList.BestListAngle);
+  bestList.offsetX = offset.x;
+  bestList.offsetY = offset.y;
+}
+
+void TForm1::DrawBestList() {
+  const int x = bestList.offsetX;
+  const int y = bestList.offsetY;
+  Affichetexte(x + 40, y + 3, "BEST CHALLENGE PLAYERS");
+  for (int i = 1; i <= HighScoreLines; ++i) {
+    Affichetexte(x + 30, y + 15 + 45 * i, BestListLine(settings.highScoreTable[i - 1]));
+  }
+}
+
 void TForm1::TimerPresentTimer() { TimerPresent.SetEnabled(false); }
-void TForm1::demare_demo() {}
-void TForm1::TimergameovTimer() {}
-void TForm1::TimerFinTimer() {}
-void TForm1::OnKeyDown(int) {}
-void TForm1::OnMouseMove(int, int, bool) {}
-void TForm1::OnMouseUp(int, int, engine::MouseButton) {}
-void TForm1::OnJoystick(engine::JoyDirection) {}
+
+void TForm1::demare_demo() {
+  if (phase.DemoRunning) {
+    TimerDemo.SetInterval(6000);
+    phase.DemoRunning = false;
+    return;
+  }
+  TimerDemo.SetInterval(30000);
+  phase.DemoRunning = true;
+  Redepart();
+  play.isComputer = {false, true, true, true};
+}
+
+void TForm1::TimergameovTimer() {
+  phase.GameOverShown = false;
+  Timergameov.SetEnabled(false);
+}
+
+void TForm1::TimerFinTimer() {
+  TimerFin.SetEnabled(false);
+  engine.FadeOut(50);
+  FormClose();
+  engine.Close();
+}
+
 void TForm1::OnCloseRequest() { phase.QuitRequested = true; }
-void TForm1::DrawBoardAndCount() {}
-void TForm1::DrawGameOverlays() {}
-void TForm1::TimerClignoteTimer() {}
-void TForm1::jeuencours() {}
+
+// The menu layer arrives with the menus; until then the main menu draws nothing.
+void TForm1::AfficheMenu() {}
