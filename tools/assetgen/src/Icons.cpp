@@ -86,9 +86,9 @@ Artwork HumanIconPicture() {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const Rgb outline = Hex(0x2A1410);
   // Shoulders.
-  cairo_move_to(cr, 0.6, 21.5);
-  cairo_curve_to(cr, 0.6, 16, 3, 14.5, 7, 14.5);
-  cairo_curve_to(cr, 11, 14.5, 14.5, 16, 15, 21.5);
+  cairo_move_to(cr, 1.4, 21.5);
+  cairo_curve_to(cr, 1.4, 16, 3.4, 14.5, 7.4, 14.5);
+  cairo_curve_to(cr, 11, 14.5, 14.2, 16, 14.5, 21.5);
   cairo_close_path(cr);
   UsePattern(cr, LinearGradient(0, 14, 0, 22, {Hex(0x6AA8FF), Hex(0x1E50C0)}));
   cairo_fill_preserve(cr);
@@ -145,7 +145,7 @@ Artwork ComputerIconPicture() {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const Rgb outline = Hex(0x1E2028);
   // Keyboard.
-  PolygonPath(cr, {{3, 16}, {18, 16}, {20.4, 20.4}, {0.6, 20.4}});
+  PolygonPath(cr, {{3.4, 16}, {17.6, 16}, {19.6, 20.2}, {1.4, 20.2}});
   UsePattern(cr, LinearGradient(0, 16, 0, 21, {Hex(0xE8E4D8), Hex(0xA8A498)}));
   cairo_fill_preserve(cr);
   SetRgb(cr, outline);
