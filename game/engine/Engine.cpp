@@ -226,3 +226,33 @@ JoyDirection DirectionFromAxes(int x, int y) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+Palette StandardPalette() {
+  Palette palette{};
+  constexpr Rgb low[10] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                           {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                           {192, 220, 192}, {166, 202, 240}};
+  constexpr Rgb high[10] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                            {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                            {0, 255, 255},   {255, 255, 255}};
+  for (int i = 0; i < 10; ++i) {
+    palette[i] = low[i];
+    palette[246 + i] = high[i];
+  }
+  int next = 10;
+  for (int r = 0; r < 6; ++r) {
+    for (int g = 0; g < 6; ++g) {
+      for (int b = 0; b < 6; ++b) {
+        palette[next++] = Rgb{std::uint8_t(r * 51), std::uint8_t(g * 51), std::uint8_t(b * 51)};
+      }
+    }
+  }
+  for (int i = 0; next < 246; ++i)
+    palette[next++] =
+        Rgb{std::uint8_t(8 + i * 8), std::uint8_t(8 + i * 8), std::uint8_t(8 + i * 8)};
+  return palette;
+}
+
+}  // namespace engine

@@ -107,6 +107,10 @@ struct Canvas {
   class Engine* engine_ = nullptr;
 };
 
+// The screen palette until the catalogue's is loaded: the 20 standard system colours at 0..9 and
+// 246..255, and a 6 x 6 x 6 colour cube with a grey ramp in between.
+Palette StandardPalette();
+
 class Engine {
  public:
   Engine();
@@ -178,7 +182,7 @@ class Engine {
   void Guarded(F&& handler);
 
   Surface back_{ScreenWidth, ScreenHeight};
-  Palette palette_{};
+  Palette palette_ = StandardPalette();
   bool soundShutDown_ = false;
 
  private:

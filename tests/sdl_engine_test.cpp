@@ -1,0 +1,94 @@
+// The SDL2 backend opens, runs frames, timers and sounds, and closes, on the offscreen video and
+// dummy audio drivers (no display or sound card needed).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "EngineTestFiles.h"
+#include "engine/SdlEngine.h"
+
+namespace {
+
+class ClosingGame : public engine::GameHandlers {
+ public:
+  explicit ClosingGame(engine::Engine& e) : engine_(e) {}
+  void OnInitialize() override {
+    ++initialised;
+    framesBeforeInit = flips;
+    engine_.StarInit();
+  }
+  void OnFlip() override {
+    ++flips;
+    engine_.StarUpdate();
+    engine_.GetCanvas().TextOut(0, 0, "frame " + std::to_string(flips));
+    engine_.ReleaseCanvas();
+    if (flips == 3) engine_.Draw(0, 0, 36, false);  // fails: beeps, the next frame runs
+    if (flips >= 6 && ticks >= 2) engine_.Close();
+  }
+  void OnKeyDown(int) override {}
+  void OnMouseMove(int, int, bool) override {}
+  void OnMouseUp(int, int, engine::MouseButton) override {}
+  void OnJoystick(engine::JoyDirection) override {}
+  void OnCloseRequest() override { engine_.Close(); }
+
+  int initialised = 0;
+  int framesBeforeInit = -1;
+  int flips = 0;
+  int ticks = 0;
+
+ private:
+  engine::Engine& engine_;
+};
+
+class SdlEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // CTest sets these; set them too when the program is run by hand.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+};
+
+TEST_F(SdlEngineTest, OpensRunsFramesAndTimersAndCloses) {
+  enginetest::TempFolder assets("sdl-assets");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string());
+  ClosingGame game(sdl);
+  engine::Timer timer(
+      sdl.Timers(), 20, [&] { ++game.ticks; }, true);
+
+  sdl.Sound(11).Play();
+  sdl.Sound(0).Replay();
+  EXPECT_TRUE(sdl.Sound(11).IsPlaying());
+  sdl.Beep();
+  EXPECT_FALSE(sdl.IsKeyDown(engine::vk::Escape));
+
+  const std::uint32_t start = sdl.Now();
+  EXPECT_EQ(sdl.Run(game), 0);
+  EXPECT_EQ(game.initialised, 1);
+  EXPECT_EQ(game.framesBeforeInit, 0);
+  EXPECT_GE(game.flips, 6);
+  EXPECT_GE(game.ticks, 2);
+  // Frames are paced (at most 60 per second here), not run flat out.
+  EXPECT_GE(sdl.Now() - start, 5u * 1000 / 60);
+
+  sdl.Sound(11).Stop();
+  sdl.Sound(11).Play();  // resumes part-way through the mixer chunk
+  sdl.FadeOut(3);
+  sdl.ShutDownSound();
+  sdl.Sound(11).Play();
+  EXPECT_FALSE(sdl.Sound(11).IsPlaying());
+}
+
+TEST_F(SdlEngineTest, CanOpenAgainAfterClosing) {
+  for (int i = 0; i < 2; ++i) {
+    engine::SdlEngine sdl;
+    ClosingGame game(sdl);
+    engine::Timer timer(
+        sdl.Timers(), 5, [&] { ++game.ticks; }, true);
+    EXPECT_EQ(sdl.Run(game), 0);
+  }
+}
+
+}  // namespace
