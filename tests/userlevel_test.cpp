@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Didada.h"
+#include "ProgramFolder.h"
 #include "TempFolder.h"
 #include "UserLevelFile.h"
 #include "engine/HeadlessEngine.h"
@@ -317,6 +318,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"FolderIsNoFile", {"Levels.vrl/"}, std::nullopt},
                     FindCase{"FolderSkipped", {"Levels.vrl/", "LEVELS.vrl"}, "LEVELS.vrl"}),
     [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+
+TEST(ProgramFolder, IsTheFolderOfThisProgram) {
+  const std::string folder = ProgramFolder();
+  ASSERT_TRUE(folder.ends_with("/"));
+  EXPECT_TRUE(std::filesystem::equivalent(folder + "userlevel_test", "/proc/self/exe"));
+  EXPECT_EQ(UserLevelPath(), UserLevelPath(folder));
+}
 
 // The game window on the headless engine, its settings in a temporary folder and its user level
 // file looked for in another.
