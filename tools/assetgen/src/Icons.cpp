@@ -17,7 +17,7 @@ const Rgb kSkinOutline = Hex(0x5A2A18);
 Artwork CreaturePicture(const CreatureColours& colours) {
   CairoCanvas canvas(55, 60);
   cairo_t* cr = canvas.cr();
-  cairo_translate(cr, 0, 0.4);
+  cairo_translate(cr, 0, 0.7);
   cairo_scale(cr, 0.55, 0.55);
   CreaturePose pose;
   pose.outlineWidth = 2.4;
