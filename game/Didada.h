@@ -109,6 +109,19 @@ class TForm1 : public engine::GameHandlers {
   void CaptureDelai();          // TimerCapture
   void TimerOrdiActionTimer();  // TimerOrdiAction
   void TimerJoieTimer();        // TimerJoie
+  void Redepart();    // starts a free, user-level or demo level
+  void GOchalenge();  // starts challenge level ChallengeLevel
+  // Board part of the mouse move (clearing stale marks, hit test, hover mark); Bougesouris calls it
+  // after storing pointerX/pointerY.
+  void PointerBoardSteps();
+  void ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bool jump, bool human);
+  void Captureblob(int col, int row, std::uint8_t colour);
+  void Skip(std::uint8_t colour);  // passes for the player of colour when it cannot move
+  void TurnProcessing();
+  void ordinateurreflechis(std::uint8_t colour);  // chooses the computer's move, starts its delay
+  void EnterChallengeResult();                    // high-score entry for ChallengeLevel
+  void Triescore();
+  void PlayRulesSound(int n);  // from its beginning, cutting off the same sound
 
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)

@@ -1,8 +1,251 @@
+// Level start, pointer and click, selection and moves, captures, turns and the end of a level.
 #include "Didada.h"
+#include "Rules.h"
+#include "UnitJoy.h"
+#include "UnitNiveaux.h"
 
-// Placeholders until the rules land.
-void TForm1::RulesTick() {}
-void TForm1::EndOfLevelCheck() {}
-void TForm1::CaptureDelai() {}
-void TForm1::TimerOrdiActionTimer() {}
-void TForm1::TimerJoieTimer() {}
+namespace {
+
+// Catalogue sounds the rules play.
+constexpr int SoundCaptureA = 0;
+constexpr int SoundCaptureB = 1;
+constexpr int SoundMove = 2;
+constexpr int SoundCaptureC = 3;
+constexpr int SoundLevelStart = 6;
+constexpr int SoundDecided = 7;
+constexpr int SoundPass = 8;
+constexpr int SoundSelect = 9;
+
+constexpr std::uint8_t BounceInPlay = 2;
+constexpr std::uint8_t BounceCelebrating = 8;
+constexpr std::uint8_t BounceAfterCelebration = 1;
+
+constexpr int LastChallengeLevel = 50;
+
+}  // namespace
+
+void TForm1::PlayRulesSound(int n) {
+  engine.Sound(n).Replay();
+}
+
+// --- level start ---
+
+void TForm1::Redepart() {
+  const GameOptions& o = settings.options;
+  play.playersInGame = phase.DemoRunning ? 3 : o.playerCount;
+  for (int p = 1; p <= PlayerCountMax; ++p) play.isComputer[p] = o.playerType[p] == 1;
+  play.difficulty = o.difficulty;
+  if (!phase.DemoRunning) PlayRulesSound(SoundLevelStart);
+  play.levelNumber = phase.DemoRunning ? 4 + engine.Random(4) : o.startLevel;
+
+  const bool builtIn = o.gameType == 1 || o.gameType == 3 || phase.DemoRunning;
+  const Board& source = builtIn ? BuiltInLevel(play.levelNumber) : play.UserLevelBoard;
+  play.SlotCount = 0;
+  for (int c = 1; c <= BoardSide; ++c) {
+    for (int r = 1; r <= BoardSide; ++r) {
+      std::uint8_t code = source[c][r];
+      if (code != CellNone) ++play.SlotCount;
+      // Creatures of players not in the game leave their slots empty.
+      if (play.playersInGame < 3 && code == CellBlue) code = CellEmpty;
+      if (play.playersInGame < 2 && code == CellPurple) code = CellEmpty;
+      play.board[c][r] = code;
+    }
+  }
+
+  play.SelectedCell = {};
+  play.CreatureCount = {};
+  play.turn = 1;
+  play.Bounce = {0, BounceInPlay, BounceInPlay, BounceInPlay};
+  play.LevelResult = ResultUndecided;
+
+  TimerOrdiAction.SetEnabled(false);
+  if (!phase.DemoRunning) TimerDemo.SetEnabled(false);
+  TimerCapture.SetEnabled(false);
+  TimerJoie.SetEnabled(false);
+}
+
+void TForm1::GOchalenge() {
+  play.playersInGame = 3;
+  play.SelectedCell = {};
+  play.difficulty = settings.options.difficulty;
+  PlayRulesSound(SoundLevelStart);
+
+  const Board& level = BuiltInLevel(play.ChallengeLevel);
+  play.SlotCount = 0;
+  for (int c = 1; c <= BoardSide; ++c) {
+    for (int r = 1; r <= BoardSide; ++r) {
+      play.board[c][r] = level[c][r];
+      if (level[c][r] != CellNone) ++play.SlotCount;
+    }
+  }
+
+  // A challenge is always the human red against two computers.
+  play.isComputer = {false, false, true, true};
+  play.turn = 1;
+  play.Bounce = {0, BounceInPlay, BounceInPlay, BounceInPlay};
+  play.LevelResult = ResultUndecided;
+
+  TimerOrdiAction.SetEnabled(false);
+  TimerDemo.SetEnabled(false);
+  TimerCapture.SetEnabled(false);
+  TimerJoie.SetEnabled(false);
+}
+
+// --- pointer ---
+
+void TForm1::PointerBoardSteps() {
+  if (play.MoveSource.IsNone()) effaceselection(play.board);
+  if (!play.InputHeld) {
+    for (int c = 1; c <= BoardSide; ++c) {
+      for (int r = 1; r <= BoardSide; ++r) play.HoverGrid[c][r] = 0;
+    }
+    play.HoveredCell =
+        HoveredCellAt(pointerX, pointerY, settings.SIZEX, settings.SIZEY, play.HoveredCell);
+  }
+  // The mark follows the board under a held pointer too (a hole is never marked).
+  if (At(play.board, play.HoveredCell) != CellNone) At(play.HoverGrid, play.HoveredCell) = 1;
+}
+
+// --- the rules steps of a game tick ---
+
+void TForm1::RulesTick() {
+  play.GameTickRan = true;
+  play.InputHeld = TimerCapture.Enabled() || TimerJoie.Enabled() || TimerOrdiAction.Enabled() ||
+                   TimerDemo.Enabled();
+
+  play.turn = SkipPlayersWithoutCreatures(play.turn, play.CreatureCount, play.playersInGame);
+
+  // A click waits, still pending, while input is held.
+  if (play.ClickPending && !play.InputHeld) {
+    play.ClickPending = false;
+    const CellPos clicked = play.HoveredCell;
+    if (clicked.row != 0) {
+      const std::uint8_t code = At(play.board, clicked);
+      if (code == CellCloneTarget || code == CellJumpTarget) {
+        // Marks exist only around a human's selected creature, whose colour moves.
+        const std::uint8_t colour = At(play.board, play.MoveSource);
+        if (IsCreature(colour)) {
+          ExecuteMove(colour, play.MoveSource, clicked, code == CellJumpTarget, true);
+        }
+        play.MoveSource = {};
+      } else if (code == CreatureCodeOf(play.turn) && !play.isComputer[play.turn]) {
+        play.SelectedCell = clicked;
+        effaceselection(play.board);
+        MarkTargets(play.board, clicked);
+        if (phase.GameInProgress) PlayRulesSound(SoundSelect);
+        play.MoveSource = clicked;
+      }
+    }
+  }
+
+  TurnProcessing();
+}
+
+void TForm1::ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bool jump,
+                         bool human) {
+  At(play.board, target) = colour;
+  play.SelectedCell = {};
+  if (human) effaceselection(play.board);
+  Captureblob(target.col, target.row, colour);
+  if (jump) At(play.board, source) = CellEmpty;
+  if (phase.GameInProgress) PlayRulesSound(SoundMove);
+  play.turn = NextTurn(play.turn, play.playersInGame);
+}
+
+void TForm1::Captureblob(int col, int row, std::uint8_t colour) {
+  CaptureAround(play.board, {static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)},
+                colour);
+  // Even a move that captures nothing holds the game for one tick.
+  TimerCapture.SetEnabled(true);
+}
+
+void TForm1::CaptureDelai() {
+  if (!ResolveNextCapture(play.board)) {
+    TimerCapture.SetEnabled(false);
+    return;
+  }
+  if (phase.GameInProgress) {
+    constexpr int captureSounds[] = {SoundCaptureA, SoundCaptureB, SoundCaptureC};
+    PlayRulesSound(captureSounds[engine.Random(3)]);
+  }
+}
+
+// --- turns and passing ---
+
+void TForm1::Skip(std::uint8_t colour) {
+  if (CanMove(play.board, colour)) return;
+  if (phase.GameInProgress && !phase.DemoRunning) PlayRulesSound(SoundPass);
+  play.turn = NextTurn(play.turn, play.playersInGame);
+}
+
+void TForm1::TurnProcessing() {
+  if (TimerCapture.Enabled() || TimerOrdiAction.Enabled() || play.LevelResult != 0) return;
+  // Each step may hand the turn to the next; a computer is asked even right after it passed.
+  for (int player = 1; player <= PlayerCountMax; ++player) {
+    if (play.turn != player) continue;
+    const std::uint8_t colour = CreatureCodeOf(player);
+    Skip(colour);
+    if (play.isComputer[player]) ordinateurreflechis(colour);
+  }
+}
+
+// --- the end of a level ---
+
+void TForm1::EndOfLevelCheck() {
+  // Only counts made by this frame's board scan are trusted.
+  const bool tickRan = play.GameTickRan;
+  play.GameTickRan = false;
+  if (!tickRan || play.InputHeld || phase.DemoRunning) return;
+  if (engine.Sound(SoundLevelStart).IsPlaying()) return;
+
+  const int R = play.CreatureCount[1];
+  const int P = play.CreatureCount[2];
+  const int B = play.CreatureCount[3];
+  // A level whose remaining empty slots nobody can reach is decided as if it were full; only when
+  // no move is in progress, so that the counts describe the board.
+  const bool stuck = !TimerCapture.Enabled() && NoPlayerCanMove(play.board, play.playersInGame);
+  const LevelDecision d = DecideLevel(play.LevelResult, R, P, B, play.SlotCount, stuck);
+  play.LevelResult = d.result;
+  for (int p = 1; p <= PlayerCountMax; ++p) {
+    if (d.tied[p]) play.Bounce[p] = BounceCelebrating;
+  }
+
+  if (play.LevelResult != ResultUndecided && !TimerCapture.Enabled()) {
+    const auto winners = WinnersOf(play.LevelResult);
+    for (int p = 1; p <= PlayerCountMax; ++p) {
+      if (winners[p]) play.Bounce[p] = BounceCelebrating;
+    }
+    if (phase.GameInProgress) PlayRulesSound(SoundDecided);
+    TimerJoie.SetEnabled(true);
+    TimerDemo.SetEnabled(true);
+  }
+}
+
+void TForm1::TimerJoieTimer() {
+  TimerJoie.SetEnabled(false);
+  const bool redWon = play.Bounce[1] > BounceInPlay;
+  play.Bounce = {0, BounceAfterCelebration, BounceAfterCelebration, BounceAfterCelebration};
+  play.InputHeld = false;
+
+  std::uint8_t& level = play.ChallengeLevel;
+  if (level != 0 && (!redWon || level == LastChallengeLevel)) EnterChallengeResult();
+
+  if (level == 0 && phase.GameInProgress) {
+    Timergameov.SetEnabled(true);
+    phase.GameOverShown = true;
+    phase.GameInProgress = false;
+  } else if (level == LastChallengeLevel && redWon) {
+    phase.ChallengeFinished = true;
+    phase.GameOverShown = true;
+    level = 0;
+    phase.GameInProgress = false;
+  } else if (level >= 1 && level < LastChallengeLevel && redWon) {
+    ++level;
+    GOchalenge();
+  } else if (level >= 1 && level <= LastChallengeLevel && !redWon) {
+    level = 0;
+    Timergameov.SetEnabled(true);
+    phase.GameOverShown = true;
+    phase.GameInProgress = false;
+  }
+}
