@@ -79,8 +79,13 @@ struct Layout {
   }
 };
 
-void Label(cairo_t* cr, double x, double y, const std::string& text, double size = 13) {
-  UseBoldFont(cr, size);
+void Label(cairo_t* cr, double x, double y, const std::string& text, double size = 13,
+           bool mono = false) {
+  if (mono) {
+    UseMonoFont(cr, size);
+  } else {
+    UseBoldFont(cr, size);
+  }
   cairo_move_to(cr, x, y);
   cairo_set_source_rgb(cr, 0.88, 0.9, 0.95);
   cairo_show_text(cr, text.c_str());
@@ -218,7 +223,7 @@ void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage
     std::snprintf(line, sizeof line, "%2d %-8s %5d Hz %2d bit %7d bytes %6.2f s", s.entry.index,
                   s.entry.name.c_str(), s.entry.sampleRate, s.entry.bitsPerSample,
                   s.entry.dataBytes, s.seconds);
-    Label(cr, sx, sy + 40 + 20 * double(i), line, 13);
+    Label(cr, sx, sy + 40 + 20 * double(i), line, 13, true);
   }
   const int usedHeight = int(std::max(layout.y + layout.rowHeight, sy + 16 * 18 + 22) + 20);
   cairo_destroy(cr);

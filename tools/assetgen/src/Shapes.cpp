@@ -9,31 +9,48 @@
 
 namespace assetgen {
 namespace {
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}
 
-cairo_font_face_t* BoldFace() {
-  static cairo_font_face_t* face = [] {
-    FT_Library library;
-    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType init failed");
-    FT_Face ftFace;
-    if (FT_New_Face(library, kFontPath, 0, &ftFace) != 0) {
-      throw std::runtime_error(std::string("cannot open ") + kFontPath);
-    }
-    // Lives as long as the program: the faces of the generator are never freed.
-    return cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+cairo_font_face_t* LoadFace(const std::string& file) {
+  static FT_Library library = [] {
+    FT_Library l;
+    if (FT_Init_FreeType(&l) != 0) throw std::runtime_error("FreeType init failed");
+    return l;
   }();
-  return face;
+  FT_Face ftFace;
+  const std::string path = kFontFolder + file;
+  if (FT_New_Face(library, path.c_str(), 0, &ftFace) != 0) {
+    throw std::runtime_error("cannot open " + path);
+  }
+  // Lives as long as the program: the faces of the generator are never freed.
+  return cairo_ft_font_face_create_for_ft_face(ftFace, 0);
 }
 
-void UseBoldFont(cairo_t* cr, double size) {
-  cairo_set_font_face(cr, BoldFace());
+void UseFace(cairo_t* cr, cairo_font_face_t* face, double size) {
+  cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, size);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
+}
+
+}  // namespace
+
+cairo_font_face_t* BoldFace() {
+  static cairo_font_face_t* face = LoadFace("DejaVuSans-Bold.ttf");
+  return face;
+}
+
+void UseBoldFont(cairo_t* cr, double size) {
+  UseFace(cr, BoldFace(), size);
+}
+
+void UseMonoFont(cairo_t* cr, double size) {
+  static cairo_font_face_t* face = LoadFace("DejaVuSansMono-Bold.ttf");
+  UseFace(cr, face, size);
 }
 
 cairo_text_extents_t InkExtents(cairo_t* cr, const std::string& text) {

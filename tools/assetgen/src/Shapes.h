@@ -17,6 +17,8 @@ struct Point {
 cairo_font_face_t* BoldFace();
 // Sets the bold face at the given size on cr.
 void UseBoldFont(cairo_t* cr, double size);
+// DejaVu Sans Mono Bold, for the tables of the contact sheet.
+void UseMonoFont(cairo_t* cr, double size);
 // Ink bounds of the text at the current font (x, y relative to the current point).
 cairo_text_extents_t InkExtents(cairo_t* cr, const std::string& text);
 // Appends the outline of the text so that its ink box is centred on (cx, cy).
