@@ -158,6 +158,35 @@ TEST(WholeGame, ThreeComputersPlayLevelFiveToTheEnd) {
   }
 }
 
+TEST(WholeGame, ThroughTheFrameLoop) {
+  // The same kind of game driven by the program's own frames: the engine calls EcranFlip, whose
+  // game tick and end-of-level check run the rules.
+  GameHarness h;
+  h.engine.Attach(h.form);
+  h.form.TimerPresent.SetEnabled(false);  // past the presentation, at the menu
+  h.form.phase.TitleReached = true;
+  h.engine.RunFor(100);
+  h.StartFreeGame(5, 3, true, true, true, 3);
+  for (int minutes = 0; minutes < 20 && !h.form.TimerJoie.Enabled(); ++minutes) {
+    for (int t = 0; t < 60000 && !h.form.TimerJoie.Enabled(); t += 16) h.engine.RunFor(16);
+  }
+  ASSERT_TRUE(h.form.TimerJoie.Enabled());
+  const CreatureCounts counts = CountCreatures(h.play().board);
+  const int total = counts[1] + counts[2] + counts[3];
+  const int coloursLeft = (counts[1] > 0) + (counts[2] > 0) + (counts[3] > 0);
+  ASSERT_TRUE(total == h.play().SlotCount || coloursLeft == 1);
+  if (total == h.play().SlotCount) {
+    EXPECT_EQ(h.play().LevelResult, ExpectedResult(counts));
+  } else {
+    EXPECT_EQ(h.play().LevelResult, counts[1]   ? ResultRedWins
+                                    : counts[2] ? ResultPurpleWins
+                                                : ResultBlueWins);
+  }
+  h.engine.RunFor(4100);
+  EXPECT_FALSE(h.form.phase.GameInProgress);
+  EXPECT_FALSE(h.form.TimerJoie.Enabled());
+}
+
 TEST(WholeGame, SameBoardSameGame) {
   // The computers use no randomness: two games from the same start end on the same board.
   Board ends[2];
