@@ -46,6 +46,10 @@ class SdlEngineTest : public ::testing::Test {
     // CTest sets these; set them too when the program is run by hand.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The software renderer: Mesa's GL drivers keep allocations LeakSanitizer reports, and the
+    // smoke test is about this backend, not the GL driver.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
   }
 };
 
