@@ -146,10 +146,12 @@ SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {
     throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
   }
   d.sdlStarted = true;
-  int w = 0;
-  int h = 0;
-  d.WindowedSize(w, h);
-  d.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  // The window starts as large as the desktop: where no window manager takes the full-screen
+  // request (a bare virtual display), it still covers the screen and its size stays what SDL
+  // believes, so mouse positions map correctly.
+  SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
+  SDL_GetDisplayBounds(0, &desktop);
+  d.window = SDL_CreateWindow(WindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
   if (!d.window) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
   d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -171,6 +173,7 @@ SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {
                                 ScreenWidth, ScreenHeight);
   if (!d.texture) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
   SDL_ShowCursor(SDL_DISABLE);
+  SDL_StopTextInput();  // the game reads key codes only; no input-method window
 
   d.OpenAudio();
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) d.OpenJoystick(0);
