@@ -27,9 +27,9 @@ bool TForm1::UserLevelFileExists() const {
 }
 
 void TForm1::ChargeUserlevel(std::uint8_t level) {
-  const std::optional<std::string> path = FindUserLevelFile(programFolder);
-  UserLevelFilePresent = path.has_value();
-  const UserLevel loaded = path ? ReadUserLevel(*path, level) : UserLevel{};
+  const LoadedLevelFile levelFile = LoadUserLevelFile(programFolder);
+  UserLevelFilePresent = levelFile.exists;
+  const UserLevel loaded = ReadUserLevel(levelFile.file, level);
   // A damaged level is played like an undefined one: the menu refuses a board without slots.
   const bool usable = loaded.defined && !loaded.damaged;
   for (int col = 1; col <= BoardSide; ++col) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -61,15 +62,19 @@ class LineScanner {
  public:
   explicit LineScanner(std::string_view text) : text_(text) {
     if (text_.starts_with(Utf8Bom)) pos_ = Utf8Bom.size();
+    nextLf_ = Position('\n', pos_);
+    nextCr_ = Position('\r', pos_);
   }
 
   bool Next(Line& line) {
     if (pos_ >= text_.size() && !(pos_ == text_.size() && first_)) return false;
     first_ = false;
     line.begin = pos_;
-    std::size_t i = pos_;
     const std::size_t n = text_.size();
-    while (i < n && text_[i] != '\n' && text_[i] != '\r') ++i;
+    // The next CR and LF are searched separately (memchr is fast) and kept until passed.
+    if (nextLf_ < pos_) nextLf_ = Position('\n', pos_);
+    if (nextCr_ < pos_) nextCr_ = Position('\r', pos_);
+    std::size_t i = std::min(nextLf_, nextCr_);
     line.end = i;
     if (i < n) i += (text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n') ? 2 : 1;
     line.next = i;
@@ -102,8 +107,15 @@ class LineScanner {
     line.rawValue = s.substr(eq + 1);
   }
 
+  std::size_t Position(char c, std::size_t from) const {
+    const std::size_t at = text_.find(c, from);
+    return at == std::string_view::npos ? text_.size() : at;
+  }
+
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t nextLf_ = 0;
+  std::size_t nextCr_ = 0;
   bool first_ = true;  // an empty text still has one (empty) line
 };
 
@@ -211,20 +223,33 @@ std::string ResolveTarget(const std::string& path) {
 
 std::optional<std::string_view> ProfileFile::Find(std::string_view section,
                                                   std::string_view key) const {
+  std::optional<std::string_view> value;
+  FindEach(section, std::span<const std::string_view>(&key, 1),
+           std::span<std::optional<std::string_view>>(&value, 1));
+  return value;
+}
+
+void ProfileFile::FindEach(std::string_view section, std::span<const std::string_view> keys,
+                           std::span<std::optional<std::string_view>> values) const {
   section = Trim(section);
-  key = Trim(key);
+  std::size_t missing = std::min(keys.size(), values.size());
+  for (std::size_t i = 0; i < missing; ++i) values[i].reset();
   LineScanner scanner(text_);
   Line line;
   bool inSection = false;
-  while (scanner.Next(line)) {
+  while (missing > 0 && scanner.Next(line)) {
     if (IsHeader(line)) {
-      if (inSection) return std::nullopt;  // only the first matching section counts
+      if (inSection) return;  // only the first matching section counts
       inSection = line.kind == Line::Header && SameName(line.name, section);
-    } else if (inSection && line.kind == Line::Key && SameName(line.name, key)) {
-      return ValueOf(line.rawValue);
+    } else if (inSection && line.kind == Line::Key) {
+      for (std::size_t i = 0; i < values.size() && i < keys.size(); ++i) {
+        if (!values[i] && SameName(line.name, Trim(keys[i]))) {
+          values[i] = ValueOf(line.rawValue);
+          --missing;
+        }
+      }
     }
   }
-  return std::nullopt;
 }
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,

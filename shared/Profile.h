@@ -52,6 +52,9 @@ class ProfileFile {
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view defaultValue) const;
+  // Several keys of one section in one pass; values[i] as Find(section, keys[i]) would give.
+  void FindEach(std::string_view section, std::span<const std::string_view> keys,
+                std::span<std::optional<std::string_view>> values) const;
 
  private:
   std::string text_;

@@ -37,16 +37,12 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
   });
 }
 
-}  // namespace
+// The usual spellings first: cheap lookups on every frame of the options screen.
+constexpr std::array<std::string_view, 3> PreferredNames = {"Levels.vrl", "levels.vrl",
+                                                            "LEVELS.VRL"};
 
-std::optional<std::string> FindUserLevelFile(const std::string& folder) {
-  // The usual spellings first: cheap lookups on every frame of the options screen.
-  static constexpr std::array<std::string_view, 3> Preferred = {"Levels.vrl", "levels.vrl",
-                                                                "LEVELS.VRL"};
-  for (std::string_view name : Preferred) {
-    std::string path = folder + std::string(name);
-    if (IsRegularFile(path)) return path;
-  }
+// Any other spelling, by reading the folder.
+std::optional<std::string> ScanForLevelFile(const std::string& folder) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;
@@ -59,6 +55,43 @@ std::optional<std::string> FindUserLevelFile(const std::string& folder) {
   ::closedir(dir);
   if (!best) return std::nullopt;
   return folder + *best;
+}
+
+// Reads the file when it is one; nullopt when nothing that can be a level file is there.
+std::optional<LoadedLevelFile> TryLoad(const std::string& path) {
+  std::string text;
+  int error = 0;
+  switch (profile::ReadWholeFile(path, text, &error)) {
+    case profile::ReadStatus::Ok:
+      return LoadedLevelFile{true, profile::ProfileFile(std::move(text))};
+    case profile::ReadStatus::Missing:
+      return std::nullopt;
+    case profile::ReadStatus::Failed:
+      // A folder or a device of that name is no level file; an unreadable file still exists.
+      if (IsRegularFile(path)) return LoadedLevelFile{true, profile::ProfileFile()};
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FindUserLevelFile(const std::string& folder) {
+  for (std::string_view name : PreferredNames) {
+    std::string path = folder + std::string(name);
+    if (IsRegularFile(path)) return path;
+  }
+  return ScanForLevelFile(folder);
+}
+
+LoadedLevelFile LoadUserLevelFile(const std::string& folder) {
+  for (std::string_view name : PreferredNames) {
+    if (auto loaded = TryLoad(folder + std::string(name))) return std::move(*loaded);
+  }
+  if (auto path = ScanForLevelFile(folder)) {
+    if (auto loaded = TryLoad(*path)) return std::move(*loaded);
+  }
+  return {};
 }
 
 std::string UserLevelPath(const std::string& folder, std::string_view name) {
@@ -99,11 +132,18 @@ int DecodeLevelString(std::string_view data, Board& cells) {
 }
 
 UserLevel ReadUserLevel(const profile::ProfileFile& file, int n) {
+  // "User Level " of the Data key names the same section as "User Level", so one pass over the
+  // file finds both keys.
+  const std::string dateKey = DateKey(n);
+  const std::string dataKey = DataKey(n);
+  const std::array<std::string_view, 2> keys = {dateKey, dataKey};
+  std::array<std::optional<std::string_view>, 2> values;
+  file.FindEach(Section, keys, values);
   UserLevel level;
-  level.date = file.GetString(Section, DateKey(n), LevelNotDefined);
+  level.date = values[0].value_or(LevelNotDefined);
   level.defined = level.date != LevelNotDefined;
   if (!level.defined) return level;
-  const std::string data = file.GetString(DataSection, DataKey(n), "No");
+  const std::string_view data = values[1].value_or("No");
   level.damaged = DecodeLevelString(data, level.cells) != LevelStringLength;
   return level;
 }

@@ -19,6 +19,14 @@ inline constexpr std::string_view LevelNotDefined = "NOT DEFINED";
 // then "LEVELS.VRL", then the first other spelling in byte order.
 std::optional<std::string> FindUserLevelFile(const std::string& folder);
 
+// The user level file of `folder` read whole, found as FindUserLevelFile finds it; cheaper than
+// finding and then loading. `exists` also holds for a file that exists but cannot be read.
+struct LoadedLevelFile {
+  bool exists = false;
+  profile::ProfileFile file;
+};
+LoadedLevelFile LoadUserLevelFile(const std::string& folder);
+
 // The user level file in `folder`: the existing one whatever its case, else folder + `name`
 // ("Levels.vrl" for the game, "levels.vrl" for the editor, which creates it under that name).
 std::string UserLevelPath(const std::string& folder, std::string_view name = GameLevelFileName);
