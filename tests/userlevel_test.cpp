@@ -178,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TwoDigitLevel",
                  "[User Level]\r\nLevel 50 Creation Date=y\r\nLevel 50 Data=" + Level7 + "\r\n", 50,
                  "y", true, false},
+        ReadCase{"DataBeforeDate",
+                 "[User Level]\r\nLevel 7 Data=" + Level7 + "\r\nLevel 7 Creation Date=z\r\n", 7,
+                 "z", true, false},
+        ReadCase{"FirstOfDuplicateKeys",
+                 "[User Level]\r\nLevel 7 Creation Date=a\r\nLevel 7 Data=" + Level7 +
+                     "\r\nLevel 7 Creation Date=NOT DEFINED\r\nLevel 7 Data=No\r\n",
+                 7, "a", true, false},
         ReadCase{"OtherLevelOnly",
                  "[User Level]\r\nLevel 17 Creation Date=y\r\nLevel 17 Data=" + Level7 + "\r\n", 7,
                  "NOT DEFINED", false, false}),
