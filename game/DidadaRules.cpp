@@ -1,4 +1,6 @@
-// Level start, pointer and click, selection and moves, captures, turns and the end of a level.
+// Level start, the pointer over the board, moves and captures, turns and the end of a level.
+#include <algorithm>
+
 #include "Didada.h"
 #include "Rules.h"
 #include "UnitJoy.h"
@@ -32,7 +34,8 @@ void TForm1::PlayRulesSound(int n) {
 
 void TForm1::Redepart() {
   const GameOptions& o = settings.options;
-  play.playersInGame = phase.DemoRunning ? 3 : o.playerCount;
+  // A player count read from an edited settings file may exceed the three colours.
+  play.playersInGame = phase.DemoRunning ? 3 : std::min<std::uint8_t>(o.playerCount, 3);
   for (int p = 1; p <= PlayerCountMax; ++p) play.isComputer[p] = o.playerType[p] == 1;
   play.difficulty = o.difficulty;
   if (!phase.DemoRunning) PlayRulesSound(SoundLevelStart);

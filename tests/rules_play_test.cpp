@@ -102,6 +102,25 @@ TEST_F(LevelStart, UserLevelCopiesEveryCell) {
   EXPECT_EQ(h.play().board, user);
 }
 
+TEST_F(LevelStart, PlayerCountsFromAnEditedSettingsFile) {
+  h.StartFreeGame(1, 1, false, false, false);
+  EXPECT_EQ(h.play().playersInGame, 1);
+  EXPECT_EQ(CountCreatures(h.play().board), (CreatureCounts{0, 1, 0, 0}));
+  EXPECT_EQ(h.play().SlotCount, 32);
+  // More than three players would hand the turn to colours that do not exist.
+  h.StartFreeGame(1, 7, false, false, false);
+  EXPECT_EQ(h.play().playersInGame, 3);
+  EXPECT_EQ(CountCreatures(h.play().board), (CreatureCounts{0, 1, 1, 1}));
+}
+
+TEST_F(LevelStart, LevelNumbersOutsideTheTableGiveAnEmptyBoard) {
+  h.StartFreeGame(0, 3, false, false, false);
+  EXPECT_EQ(h.play().SlotCount, 0);
+  h.LetStartTuneEnd();
+  // No slots and no creatures: every slot (none) is filled, and all three counts are equal.
+  EXPECT_EQ(h.play().LevelResult, ResultThreeWayTie);
+}
+
 TEST_F(LevelStart, LeavesPointerStateAlone) {
   h.play().HoveredCell = Cell(4, 4);
   h.play().MoveSource = Cell(3, 3);

@@ -94,7 +94,7 @@ void GameHarness::PointAt(CellPos cell) {
 
 void GameHarness::ClickAt(CellPos cell) {
   PointAt(cell);
-  form.play.ClickPending = true;  // what releasing a mouse button does
+  form.OnMouseUp(form.pointerX, form.pointerY, engine::MouseButton::Left);
 }
 
 int GameHarness::SoundStarts(int n) const {
