@@ -65,6 +65,7 @@ void TForm1::Bougesouris(std::int32_t x, std::int32_t y, bool rightButtonDown) {
   }
   pointerX = x;
   pointerY = y;
+  PointerBoardSteps();
 }
 
 void TForm1::Cliquesouris() { play.ClickPending = true; }

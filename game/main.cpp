@@ -1,34 +1,17 @@
-// reefwar: for now, the moving star field until Esc.
+// reefwar: the full-screen game.
 #include <cstdio>
 
+#include "Didada.h"
+#include "UnitNiveaux.h"
 #include "engine/SdlEngine.h"
 
-namespace {
-
-class StarPreview : public engine::GameHandlers {
- public:
-  explicit StarPreview(engine::Engine& e) : engine_(e) {}
-  void OnInitialize() override { engine_.StarInit(); }
-  void OnFlip() override { engine_.StarUpdate(); }
-  void OnKeyDown(int key) override {
-    if (key == engine::vk::Escape) engine_.Close();
-  }
-  void OnMouseMove(int, int, bool) override {}
-  void OnMouseUp(int, int, engine::MouseButton) override {}
-  void OnJoystick(engine::JoyDirection) override {}
-  void OnCloseRequest() override { engine_.Close(); }
-
- private:
-  engine::Engine& engine_;
-};
-
-}  // namespace
-
 int main() {
+  InitialiseLevelTable();
   try {
-    engine::SdlEngine sdl;
-    StarPreview preview(sdl);
-    return sdl.Run(preview);
+    engine::SdlEngine display;  // the window carries the application title "KRAKLIN"
+    display.LoadCatalogue(engine::Engine::FindAssetsFolder());
+    TForm1 form(display);
+    return display.Run(form);
   } catch (const engine::EngineError& e) {
     std::fprintf(stderr, "reefwar: %s\n", e.what());
     return 1;
