@@ -87,9 +87,8 @@ void GameHarness::LetStartTuneEnd() {
 }
 
 void GameHarness::PointAt(CellPos cell) {
-  form.pointerX = CellScreenX(cell.col, cell.row, form.settings.SIZEX) + 25;
-  form.pointerY = CellScreenY(cell.col, cell.row, form.settings.SIZEY) + 20;
-  form.PointerBoardSteps();
+  form.OnMouseMove(CellScreenX(cell.col, cell.row, form.settings.SIZEX) + 25,
+                   CellScreenY(cell.col, cell.row, form.settings.SIZEY) + 20, false);
 }
 
 void GameHarness::ClickAt(CellPos cell) {

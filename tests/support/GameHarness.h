@@ -54,7 +54,8 @@ class GameHarness {
   // end-of-level check is the first that can decide).
   void LetStartTuneEnd();
 
-  // Moves the pointer to the middle of a cell (the board steps of the mouse move) and clicks.
+  // Moves the pointer to the middle of a cell, and releases a mouse button there, through the
+  // window's mouse handlers.
   void PointAt(CellPos cell);
   void ClickAt(CellPos cell);
 
