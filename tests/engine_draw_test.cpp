@@ -65,6 +65,26 @@ INSTANTIATE_TEST_SUITE_P(Positions, DrawTest,
                                            DrawCase{-100, -100}, DrawCase{INT_MAX, INT_MAX},
                                            DrawCase{INT_MIN, INT_MIN}, DrawCase{INT_MIN, 0}));
 
+TEST(DrawTest, TransparencyHoldsForEveryPixelValueAndRowLength) {
+  // Rows are copied several pixels at a time; every value, every alignment and every tail length
+  // must still skip exactly the index-0 pixels.
+  for (int width = 1; width <= 40; ++width) {
+    Surface image(width, 1);
+    for (int x = 0; x < width; ++x)
+      image.At(x, 0) = std::uint8_t((x * 37 + width) % 5 == 0 ? 0 : x * 97 + width);
+    for (int offset = 0; offset < 3; ++offset) {
+      Surface target(64, 1, 200);
+      engine::Draw(target, offset, 0, image, true);
+      for (int x = 0; x < 64; ++x) {
+        const int i = x - offset;
+        const bool covered = i >= 0 && i < width && image.At(i, 0) != 0;
+        ASSERT_EQ(target.At(x, 0), covered ? image.At(i, 0) : 200)
+            << "width " << width << " offset " << offset << " x " << x;
+      }
+    }
+  }
+}
+
 TEST(DrawPartTest, SucceedsAtEveryEdgeOfTheSurface) {
   const Surface image = enginetest::CountingImage(6, 5);
   const Rect part{1, 2, 4, 5};  // 3 x 3

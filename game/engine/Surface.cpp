@@ -13,7 +13,22 @@ void CopyRow(std::uint8_t* to, const std::uint8_t* from, int width, bool transpa
     std::memcpy(to, from, std::size_t(width));
     return;
   }
-  for (int i = 0; i < width; ++i) {
+  // Eight pixels at a time: a byte mask of the non-zero source pixels selects source or target.
+  // Frames draw hundreds of transparent sprites, so this loop is the hot path of a frame.
+  constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+  int i = 0;
+  for (; i + 8 <= width; i += 8) {
+    std::uint64_t source;
+    std::memcpy(&source, from + i, 8);
+    if (source == 0) continue;
+    const std::uint64_t nonZeroHigh = (((source & Low7) + Low7) | source) & ~Low7;
+    const std::uint64_t mask = (nonZeroHigh >> 7) * 0xFF;
+    std::uint64_t target;
+    std::memcpy(&target, to + i, 8);
+    target = (source & mask) | (target & ~mask);
+    std::memcpy(to + i, &target, 8);
+  }
+  for (; i < width; ++i) {
     if (from[i] != TransparentIndex) to[i] = from[i];
   }
 }
