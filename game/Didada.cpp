@@ -86,6 +86,7 @@ void TForm1::EcranFlip() {
   }
   CountFrame();
   play.CreatureCount = {};
+  play.GameTickRan = false;  // a frame that failed after its tick must not leave the flag set
 
   if (phase.DemoRunning && !phase.GameInProgress) {
     phase.GameOverShown = false;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "FrameConvert.h"
 #include "SdlKeys.h"
 
 namespace engine {
@@ -212,22 +213,18 @@ void SdlEngine::Present(const Palette& palette) {
     const double wait = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0) - MsSince(d.lastPresent);
     if (wait >= 1) SDL_Delay(Uint32(wait));
   }
-  std::array<std::uint32_t, 256> argb;
-  for (std::size_t i = 0; i < argb.size(); ++i) {
-    argb[i] = 0xFF000000u | std::uint32_t(palette[i].r) << 16 | std::uint32_t(palette[i].g) << 8 |
-              palette[i].b;
-  }
-  for (int y = 0; y < ScreenHeight; ++y) {
-    const std::uint8_t* from = back_.Row(y);
-    std::uint32_t* to = d.pixels.data() + std::size_t(y) * ScreenWidth;
-    for (int x = 0; x < ScreenWidth; ++x) to[x] = argb[from[x]];
-  }
+  ShowFrame(palette);
+  d.lastPresent = SDL_GetPerformanceCounter();
+}
+
+void SdlEngine::ShowFrame(const Palette& palette) {
+  Impl& d = *impl_;
+  ConvertToArgb(back_, palette, d.pixels.data());
   SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), ScreenWidth * 4);
   SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
   SDL_RenderClear(d.renderer);
   SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
   SDL_RenderPresent(d.renderer);
-  d.lastPresent = SDL_GetPerformanceCounter();
 }
 
 void SdlEngine::LoadSoundOutput(int index, const std::string& wavPath) {

@@ -17,6 +17,9 @@ class SdlEngine : public Engine {
   std::uint32_t Now() const override;
   int Run(GameHandlers& game) override;
   void Beep() override;
+  // Converts the back surface through the palette and shows it at once, without waiting for the
+  // next refresh (the present path that every frame takes; public for the benchmark).
+  void ShowFrame(const Palette& palette);
 
  protected:
   void Present(const Palette& palette) override;
