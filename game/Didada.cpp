@@ -4,14 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "Catalogue.h"
 #include "FrameMath.h"
-
-namespace {
-
-constexpr int TitleMusic = 11;
-constexpr int TitleImage = 42;
-
-}  // namespace
 
 TForm1::TForm1(engine::Engine& e)
     : engine(e),
@@ -19,7 +13,8 @@ TForm1::TForm1(engine::Engine& e)
       TimerDemo(e.Timers(), 5000, [this] { demare_demo(); }),
       Timergameov(e.Timers(), 1000, [this] { TimergameovTimer(); }),
       TimerFin(e.Timers(), 10, [this] { TimerFinTimer(); }),
-      TimerClignote(e.Timers(), 300, [this] { TimerClignoteTimer(); }, true),
+      TimerClignote(
+          e.Timers(), 300, [this] { TimerClignoteTimer(); }, true),
       TimerCapture(e.Timers(), 500, [this] { CaptureDelai(); }),
       TimerOrdiAction(e.Timers(), 1000, [this] { TimerOrdiActionTimer(); }),
       TimerJoie(e.Timers(), 4000, [this] { TimerJoieTimer(); }) {
@@ -66,7 +61,7 @@ void TForm1::EcranFlip() {
   }
   if (TimerPresent.Enabled()) {
     if (phase.TitleReached) {
-      engine.Draw(1, 1, TitleImage, false);
+      engine.Draw(1, 1, image::Title, false);
     } else {
       DrawCredits();
     }
@@ -76,7 +71,7 @@ void TForm1::EcranFlip() {
     phase.TitleReached = true;
     TimerPresent.SetInterval(35000);
     TimerPresent.SetEnabled(true);
-    engine.Sound(TitleMusic).Play();
+    engine.Sound(sound::TitleMusic).Play();
   }
 
   if (StarFieldOn) {
@@ -152,7 +147,9 @@ void TForm1::DrawBestList() {
   }
 }
 
-void TForm1::TimerPresentTimer() { TimerPresent.SetEnabled(false); }
+void TForm1::TimerPresentTimer() {
+  TimerPresent.SetEnabled(false);
+}
 
 void TForm1::demare_demo() {
   if (phase.DemoRunning) {
@@ -178,7 +175,9 @@ void TForm1::TimerFinTimer() {
   engine.Close();
 }
 
-void TForm1::OnCloseRequest() { phase.QuitRequested = true; }
+void TForm1::OnCloseRequest() {
+  phase.QuitRequested = true;
+}
 
 // The menu layer arrives with the menus; until then the main menu draws nothing.
 void TForm1::AfficheMenu() {}

@@ -1,31 +1,23 @@
 // The game tick's drawing: the board scan that also counts the creatures, the demo notice, the
 // overlays of a player's game, and the 300 ms blink.
+#include "Catalogue.h"
 #include "Didada.h"
 #include "UnitJoy.h"
 
 namespace {
-
-constexpr int SlotImage = 4;
-constexpr int JumpMarkImage = 7;
-constexpr int CloneMarkImage = 8;
-constexpr int PointerImage = 9;
-constexpr int HoverImage = 41;
-constexpr int HumanIcon = 27;
-constexpr int ComputerIcon = 28;
-constexpr int CreatureImage[4] = {0, 5, 6, 22};  // [player]
 
 // The old colour's image of a creature waiting to change colour; 0 for any other code.
 int CapturedImage(std::uint8_t code) {
   switch (code) {
     case CellRedToPurple:
     case CellRedToBlue:
-      return CreatureImage[1];
+      return image::Creature[1];
     case CellPurpleToRed:
     case CellPurpleToBlue:
-      return CreatureImage[2];
+      return image::Creature[2];
     case CellBlueToPurple:
     case CellBlueToRed:
-      return CreatureImage[3];
+      return image::Creature[3];
     default:
       return 0;
   }
@@ -35,7 +27,6 @@ struct PanelPlace {
   int iconX, countX, panelX;
 };
 constexpr PanelPlace Panels[4] = {{0, 0, 0}, {120, 10, 0}, {257, 350, 245}, {600, 490, 480}};
-constexpr int PanelImage[4] = {0, 38, 39, 40};
 constexpr int NameX[4] = {0, -7, 230, 470};
 
 }  // namespace
@@ -58,17 +49,17 @@ void TForm1::DrawBoardAndCount() {
       const int y = CellScreenY(c, r, settings.SIZEY);
       const std::uint8_t code = play.board[c][r];
       if (code == CellEmpty || IsCreature(code) || code >= CellPurpleToRed) {
-        engine.Draw(x, y, SlotImage, true);
+        engine.Draw(x, y, image::Slot, true);
       }
-      if (play.HoverGrid[c][r] == 1 && hoverAllowed) engine.Draw(x, y, HoverImage, true);
-      if (code == CellCloneTarget) engine.Draw(x, y, CloneMarkImage, true);
-      if (code == CellJumpTarget) engine.Draw(x, y, JumpMarkImage, true);
+      if (play.HoverGrid[c][r] == 1 && hoverAllowed) engine.Draw(x, y, image::HoveredSlot, true);
+      if (code == CellCloneTarget) engine.Draw(x, y, image::CloneMark, true);
+      if (code == CellJumpTarget) engine.Draw(x, y, image::JumpMark, true);
       if (const int p = PlayerOf(code); p != 0) {
         ++play.CreatureCount[p];
         const int bounce = play.Bounce[p] > 1 ? engine.Random(play.Bounce[p]) : 0;
         const bool selected = play.SelectedCell == CellPos{std::uint8_t(c), std::uint8_t(r)};
         if (!selected || blink.BlinkPhase) {
-          engine.Draw(x, y - 15 - bounce, CreatureImage[p], true);
+          engine.Draw(x, y - 15 - bounce, image::Creature[p], true);
         }
       }
       if (const int image = CapturedImage(code); image != 0) engine.Draw(x, y - 23, image, true);
@@ -77,7 +68,7 @@ void TForm1::DrawBoardAndCount() {
 }
 
 void TForm1::DrawGameOverlays() {
-  engine.Draw(pointerX, pointerY, PointerImage, true);
+  engine.Draw(pointerX, pointerY, image::Pointer, true);
 
   if (!phase.MenuShown) {
     switch (settings.options.gameType) {
@@ -103,9 +94,10 @@ void TForm1::DrawGameOverlays() {
   for (int p = 1; p <= 3; ++p) {
     if (play.CreatureCount[p] == 0) continue;
     if (p == 3 && play.playersInGame != 3) continue;
-    engine.Draw(Panels[p].iconX, 390, play.isComputer[p] ? ComputerIcon : HumanIcon, true);
+    engine.Draw(Panels[p].iconX, 390, play.isComputer[p] ? image::ComputerIcon : image::HumanIcon,
+                true);
     Affichenombre(Panels[p].countX, 390, play.CreatureCount[p]);
-    engine.Draw(Panels[p].panelX, 365, PanelImage[p], true);
+    engine.Draw(Panels[p].panelX, 365, image::ScorePanel[p], true);
   }
 }
 

@@ -1,23 +1,29 @@
 // Key, mouse and joystick handlers: they only change state; the next frame acts on it.
+#include "Catalogue.h"
 #include "Didada.h"
 
 namespace {
-constexpr int TitleMusic = 11;
 constexpr int KeyF = 70, KeyI = 73, KeyS = 83;
 }  // namespace
 
-void TForm1::OnKeyDown(int virtualKey) { trouve(virtualKey); }
+void TForm1::OnKeyDown(int virtualKey) {
+  trouve(virtualKey);
+}
 
-void TForm1::OnMouseMove(int x, int y, bool rightButtonDown) { Bougesouris(x, y, rightButtonDown); }
+void TForm1::OnMouseMove(int x, int y, bool rightButtonDown) {
+  Bougesouris(x, y, rightButtonDown);
+}
 
-void TForm1::OnMouseUp(int, int, engine::MouseButton) { Cliquesouris(); }
+void TForm1::OnMouseUp(int, int, engine::MouseButton) {
+  Cliquesouris();
+}
 
 void TForm1::OnJoystick(engine::JoyDirection) {}
 
 void TForm1::trouve(int key) {
   // During the presentation a key only ends the current stage.
   if (TimerPresent.Enabled()) {
-    if (engine.Sound(TitleMusic).IsPlaying()) engine.Sound(TitleMusic).Stop();
+    if (engine.Sound(sound::TitleMusic).IsPlaying()) engine.Sound(sound::TitleMusic).Stop();
     TimerPresent.SetEnabled(false);
     return;
   }
@@ -68,4 +74,6 @@ void TForm1::Bougesouris(std::int32_t x, std::int32_t y, bool rightButtonDown) {
   PointerBoardSteps();
 }
 
-void TForm1::Cliquesouris() { play.ClickPending = true; }
+void TForm1::Cliquesouris() {
+  play.ClickPending = true;
+}

@@ -1,22 +1,13 @@
 // Level start, the pointer over the board, moves and captures, turns and the end of a level.
 #include <algorithm>
 
+#include "Catalogue.h"
 #include "Didada.h"
 #include "Rules.h"
 #include "UnitJoy.h"
 #include "UnitNiveaux.h"
 
 namespace {
-
-// Catalogue sounds the rules play.
-constexpr int SoundCaptureA = 0;
-constexpr int SoundCaptureB = 1;
-constexpr int SoundMove = 2;
-constexpr int SoundCaptureC = 3;
-constexpr int SoundLevelStart = 6;
-constexpr int SoundDecided = 7;
-constexpr int SoundPass = 8;
-constexpr int SoundSelect = 9;
 
 constexpr std::uint8_t BounceInPlay = 2;
 constexpr std::uint8_t BounceCelebrating = 8;
@@ -38,7 +29,7 @@ void TForm1::Redepart() {
   play.playersInGame = phase.DemoRunning ? 3 : std::min<std::uint8_t>(o.playerCount, 3);
   for (int p = 1; p <= PlayerCountMax; ++p) play.isComputer[p] = o.playerType[p] == 1;
   play.difficulty = o.difficulty;
-  if (!phase.DemoRunning) PlayRulesSound(SoundLevelStart);
+  if (!phase.DemoRunning) PlayRulesSound(sound::LevelStart);
   play.levelNumber = phase.DemoRunning ? 4 + engine.Random(4) : o.startLevel;
 
   const bool builtIn = o.gameType == 1 || o.gameType == 3 || phase.DemoRunning;
@@ -71,7 +62,7 @@ void TForm1::GOchalenge() {
   play.playersInGame = 3;
   play.SelectedCell = {};
   play.difficulty = settings.options.difficulty;
-  PlayRulesSound(SoundLevelStart);
+  PlayRulesSound(sound::LevelStart);
 
   const Board& level = BuiltInLevel(play.ChallengeLevel);
   play.SlotCount = 0;
@@ -135,7 +126,7 @@ void TForm1::RulesTick() {
         play.SelectedCell = clicked;
         effaceselection(play.board);
         MarkTargets(play.board, clicked);
-        if (phase.GameInProgress) PlayRulesSound(SoundSelect);
+        if (phase.GameInProgress) PlayRulesSound(sound::Select);
         play.MoveSource = clicked;
       }
     }
@@ -151,7 +142,7 @@ void TForm1::ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bo
   if (human) effaceselection(play.board);
   Captureblob(target.col, target.row, colour);
   if (jump) At(play.board, source) = CellEmpty;
-  if (phase.GameInProgress) PlayRulesSound(SoundMove);
+  if (phase.GameInProgress) PlayRulesSound(sound::Move);
   play.turn = NextTurn(play.turn, play.playersInGame);
 }
 
@@ -168,7 +159,7 @@ void TForm1::CaptureDelai() {
     return;
   }
   if (phase.GameInProgress) {
-    constexpr int captureSounds[] = {SoundCaptureA, SoundCaptureB, SoundCaptureC};
+    constexpr int captureSounds[] = {sound::CaptureA, sound::CaptureB, sound::CaptureC};
     PlayRulesSound(captureSounds[engine.Random(3)]);
   }
 }
@@ -177,7 +168,7 @@ void TForm1::CaptureDelai() {
 
 void TForm1::Skip(std::uint8_t colour) {
   if (CanMove(play.board, colour)) return;
-  if (phase.GameInProgress && !phase.DemoRunning) PlayRulesSound(SoundPass);
+  if (phase.GameInProgress && !phase.DemoRunning) PlayRulesSound(sound::Pass);
   play.turn = NextTurn(play.turn, play.playersInGame);
 }
 
@@ -199,7 +190,7 @@ void TForm1::EndOfLevelCheck() {
   const bool tickRan = play.GameTickRan;
   play.GameTickRan = false;
   if (!tickRan || play.InputHeld || phase.DemoRunning) return;
-  if (engine.Sound(SoundLevelStart).IsPlaying()) return;
+  if (engine.Sound(sound::LevelStart).IsPlaying()) return;
 
   const int R = play.CreatureCount[1];
   const int P = play.CreatureCount[2];
@@ -218,7 +209,7 @@ void TForm1::EndOfLevelCheck() {
     for (int p = 1; p <= PlayerCountMax; ++p) {
       if (winners[p]) play.Bounce[p] = BounceCelebrating;
     }
-    if (phase.GameInProgress) PlayRulesSound(SoundDecided);
+    if (phase.GameInProgress) PlayRulesSound(sound::Decided);
     TimerJoie.SetEnabled(true);
     TimerDemo.SetEnabled(true);
   }

@@ -1,11 +1,9 @@
 // Bitmap text and numbers on the back surface.
 #include "BitmapFont.h"
+#include "Catalogue.h"
 #include "Didada.h"
 
 namespace {
-
-constexpr int DigitImage = 10;        // images 10..19 show the digits 0..9
-constexpr int HundredTensImage = 20;  // the 0 on a black square, tens place of 100
 
 // Whether a glyph cell drawn at (x, y) lies wholly on the screen.
 bool GlyphOnScreen(std::int64_t x, std::int64_t y) {
@@ -37,6 +35,6 @@ void TForm1::Affichetexte(std::int32_t x, std::int32_t y, const std::string& tex
 void TForm1::Affichenombre(std::int32_t x, std::int32_t y, std::int32_t n) {
   const std::int32_t tens = n / 10;
   const std::int32_t units = n % 10;
-  if (tens != 0) engine.Draw(x, y, tens == 10 ? HundredTensImage : DigitImage + tens, true);
-  engine.Draw(x + 20, y, DigitImage + units, true);
+  if (tens != 0) engine.Draw(x, y, tens == 10 ? image::HundredTens : image::Digit0 + tens, true);
+  engine.Draw(x + 20, y, image::Digit0 + units, true);
 }

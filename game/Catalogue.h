@@ -1,0 +1,29 @@
+#pragma once
+// Indexes of the images and sounds the game window uses; the files behind them are game/assets/.
+
+namespace image {
+constexpr int Slot = 4;
+constexpr int JumpMark = 7;   // slot with a yellow outline
+constexpr int CloneMark = 8;  // slot with a yellow top
+constexpr int Pointer = 9;
+constexpr int Digit0 = 10;       // images 10..19 show the digits 0..9
+constexpr int HundredTens = 20;  // the 0 on a black square, tens place of 100
+constexpr int HumanIcon = 27;
+constexpr int ComputerIcon = 28;
+constexpr int HoveredSlot = 41;
+constexpr int Title = 42;
+constexpr int Creature[4] = {0, 5, 6, 22};      // [player]
+constexpr int ScorePanel[4] = {0, 38, 39, 40};  // [player]
+}  // namespace image
+
+namespace sound {
+constexpr int CaptureA = 0;
+constexpr int CaptureB = 1;
+constexpr int Move = 2;
+constexpr int CaptureC = 3;
+constexpr int LevelStart = 6;
+constexpr int Decided = 7;
+constexpr int Pass = 8;
+constexpr int Select = 9;
+constexpr int TitleMusic = 11;
+}  // namespace sound
