@@ -74,8 +74,9 @@ TEST_F(SdlEngineTest, OpensRunsFramesAndTimersAndCloses) {
   EXPECT_EQ(game.framesBeforeInit, 0);
   EXPECT_GE(game.flips, 6);
   EXPECT_GE(game.ticks, 2);
-  // Frames are paced (at most 60 per second here), not run flat out.
-  EXPECT_GE(sdl.Now() - start, 5u * 1000 / 60);
+  // Frames are paced (at most 60 per second here), not run flat out: of the six frames the first
+  // is shown at once and the failed third is not shown, so four refresh periods at least.
+  EXPECT_GE(sdl.Now() - start, 4u * 1000 / 60);
 
   sdl.Sound(11).Stop();
   sdl.Sound(11).Play();  // resumes part-way through the mixer chunk

@@ -211,7 +211,7 @@ void SdlEngine::Present(const Palette& palette) {
   // A frame never comes sooner than one refresh after the last (the fade relies on this).
   if (d.lastPresent != 0) {
     const double wait = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0) - MsSince(d.lastPresent);
-    if (wait >= 1) SDL_Delay(Uint32(wait));
+    if (wait > 0) SDL_Delay(Uint32(std::ceil(wait)));  // never sooner than the refresh
   }
   ShowFrame(palette);
   d.lastPresent = SDL_GetPerformanceCounter();
