@@ -8,7 +8,7 @@ namespace {
 constexpr Point kHeadCentre{50, 42};
 constexpr double kHeadRx = 40, kHeadRy = 37;
 
-std::vector<Point> TentacleSpine(const TentacleSpec& s, std::vector<double>& widths) {
+std::vector<Point> TentacleSpine(const TentacleShape& s, std::vector<double>& widths) {
   std::vector<Point> spine;
   constexpr int kCurve = 20, kCurl = 14;
   for (int i = 0; i <= kCurve; ++i) {
@@ -48,8 +48,8 @@ CreatureColours BlueCreature() {
   return {Hex(0x9AD8FF), Hex(0x2C86E8), Hex(0x163C9E), Hex(0x06184A), Hex(0xFF8CB4)};
 }
 
-std::vector<TentacleSpec> StandingTentacles() {
-  std::vector<TentacleSpec> t;
+std::vector<TentacleShape> StandingTentacles() {
+  std::vector<TentacleShape> t;
   // Behind: two short ones peeking out between the front ones.
   t.push_back({{38, 70}, {36, 82}, {34, 90}, {32, 97}, -2.6, 4, 12, 6, true});
   t.push_back({{62, 70}, {64, 82}, {66, 90}, {68, 97}, 2.6, 4, 12, 6, true});
@@ -62,7 +62,7 @@ std::vector<TentacleSpec> StandingTentacles() {
   return t;
 }
 
-void DrawTentacle(cairo_t* cr, const CreatureColours& c, const TentacleSpec& s, double outline,
+void DrawTentacle(cairo_t* cr, const CreatureColours& c, const TentacleShape& s, double outline,
                   bool details) {
   std::vector<double> widths;
   const std::vector<Point> spine = TentacleSpine(s, widths);
@@ -205,12 +205,12 @@ void DrawCreatureHead(cairo_t* cr, const CreatureColours& c, const CreaturePose&
 }
 
 void DrawCreature(cairo_t* cr, const CreatureColours& c, const CreaturePose& pose) {
-  const std::vector<TentacleSpec> tentacles =
+  const std::vector<TentacleShape> tentacles =
       pose.tentacles.empty() ? StandingTentacles() : pose.tentacles;
-  for (const TentacleSpec& t : tentacles) {
+  for (const TentacleShape& t : tentacles) {
     if (t.behind) DrawTentacle(cr, c, t, pose.outlineWidth, pose.details);
   }
-  for (const TentacleSpec& t : tentacles) {
+  for (const TentacleShape& t : tentacles) {
     if (!t.behind) DrawTentacle(cr, c, t, pose.outlineWidth, pose.details);
   }
   DrawCreatureHead(cr, c, pose);

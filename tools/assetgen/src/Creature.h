@@ -19,7 +19,7 @@ CreatureColours RedCreature();
 CreatureColours PurpleCreature();
 CreatureColours BlueCreature();
 
-struct TentacleSpec {
+struct TentacleShape {
   Point root, c1, c2, end;  // cubic curve of the tentacle's spine
   double curl = 0;          // radians the tip turns after the curve (sign: direction)
   double curlRadius = 5;
@@ -34,12 +34,12 @@ struct CreaturePose {
   bool details = false;  // suckers and skin spots, for large pictures
   double outlineWidth = 2.6;
   double headTilt = 0;                  // radians, about the head centre
-  std::vector<TentacleSpec> tentacles;  // empty: the standing pose
+  std::vector<TentacleShape> tentacles;  // empty: the standing pose
 };
 
-std::vector<TentacleSpec> StandingTentacles();
+std::vector<TentacleShape> StandingTentacles();
 
-void DrawTentacle(cairo_t* cr, const CreatureColours& colours, const TentacleSpec& spec,
+void DrawTentacle(cairo_t* cr, const CreatureColours& colours, const TentacleShape& shape,
                   double outlineWidth, bool details);
 void DrawCreatureHead(cairo_t* cr, const CreatureColours& colours, const CreaturePose& pose);
 void DrawCreature(cairo_t* cr, const CreatureColours& colours, const CreaturePose& pose);

@@ -273,14 +273,14 @@ Artwork ScorePanelPicture(const CreatureColours& colours, bool mirrored) {
   const double ow = 1.6;
   // Laid out facing left: the count at (10, 25) 43 x 28 and the icon at (120, 25) 21 x 22 stay
   // clear; the long tentacles run under both and roll up beside them.
-  std::vector<TentacleSpec> tentacles = {
+  std::vector<TentacleShape> tentacles = {
       {{70, 50}, {56, 74}, {30, 76}, {12, 72}, 3.4, 6.5, 11, 5, false},
       {{92, 50}, {106, 74}, {130, 76}, {148, 70}, -3.4, 6.5, 11, 5, false},
       {{74, 56}, {70, 70}, {62, 80}, {52, 84}, 2.8, 4, 10, 4.5, false},
       {{88, 56}, {92, 70}, {100, 80}, {110, 84}, -2.8, 4, 10, 4.5, false},
       {{81, 58}, {80, 70}, {82, 78}, {88, 84}, -3.0, 3.5, 10, 4.5, false},
   };
-  for (const TentacleSpec& t : tentacles) DrawTentacle(cr, colours, t, ow, true);
+  for (const TentacleShape& t : tentacles) DrawTentacle(cr, colours, t, ow, true);
   // The head is drawn unmirrored so the light still falls from the upper left; only its gaze
   // turns towards the count.
   cairo_identity_matrix(cr);

@@ -237,23 +237,23 @@ void Pair(cairo_t* cr) {
 
   // Blue's arm round the red one's back: it leaves from behind blue's head and passes behind red;
   // its tip comes round over red's left shoulder.
-  const TentacleSpec blueArm{{340, 300}, {250, 352}, {120, 350}, {112, 262}, 2.7,
+  const TentacleShape blueArm{{340, 300}, {250, 352}, {120, 350}, {112, 262}, 2.7,
                              15,         34,         15,         false};
   DrawTentacle(cr, blue, blueArm, ow, true);
 
   // The blue one, behind.
   cairo_save(cr);
   Place(cr, kBlueAt);
-  for (const TentacleSpec& t : StandingTentacles()) DrawTentacle(cr, blue, t, 1.7, true);
+  for (const TentacleShape& t : StandingTentacles()) DrawTentacle(cr, blue, t, 1.7, true);
   DrawCreatureHead(cr, blue, bluePose);
   cairo_restore(cr);
 
   // Red's arm round blue's middle, in front of it.
-  const TentacleSpec redArm{{290, 318}, {360, 368}, {480, 366}, {522, 286}, -2.7,
+  const TentacleShape redArm{{290, 318}, {360, 368}, {480, 366}, {522, 286}, -2.7,
                             15,         34,         15,         false};
   cairo_save(cr);
   Place(cr, kRedAt);
-  for (const TentacleSpec& t : StandingTentacles()) DrawTentacle(cr, red, t, 1.7, true);
+  for (const TentacleShape& t : StandingTentacles()) DrawTentacle(cr, red, t, 1.7, true);
   cairo_restore(cr);
   DrawTentacle(cr, red, redArm, ow, true);
   cairo_save(cr);
