@@ -73,6 +73,7 @@ TEST_F(FrameLoop, AKeySkipsEachPresentationStageAndDoesNothingElse) {
   engine.KeyUp('S');
   EXPECT_FALSE(form->TimerPresent.Enabled());
   EXPECT_TRUE(form->StarFieldOn) << "the key only ended the credits";
+  EXPECT_EQ(form->LastKey, 0) << "not even kept for the name editor";
 
   engine.Frame();
   EXPECT_TRUE(form->phase.TitleReached);
@@ -181,6 +182,176 @@ TEST_F(FrameLoop, QuitDrawsNothingMoreAndFadesOut) {
   EXPECT_TRUE(engine.CloseRequested());
   for (const engine::Rgb& c : engine.LastPresentedPalette()) {
     EXPECT_EQ(c, (engine::Rgb{0, 0, 0}));
+  }
+}
+
+TEST_F(FrameLoop, GameOverAndCongratulationTextsByPhase) {
+  SkipPresentation();
+  form->TimerDemo.SetEnabled(false);
+  form->settings.highScoreTable = {};  // keep the best list's glyphs out of the way
+  form->StarFieldOn = false;           // every frame starts on colour 0
+  struct Case {
+    bool gameOver, challenge, demo, menu;
+    bool gameOverText, congratulation;
+    bool flagsKept;  // GameOverShown and ChallengeFinished after the frame
+  };
+  const Case cases[] = {
+      {true, false, false, false, true, false, true},
+      {true, false, true, false, false, false, false},  // every demo frame clears both
+      {true, true, true, false, false, false, false},
+      {true, false, false, true, false, false, true},
+      {true, true, false, true, false, false, true},
+      {false, true, false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "over " << c.gameOver << " challenge " << c.challenge
+                                    << " demo " << c.demo << " menu " << c.menu);
+    form->phase.GameOverShown = c.gameOver;
+    form->phase.ChallengeFinished = c.challenge;
+    form->phase.DemoRunning = c.demo;
+    form->phase.MenuShown = c.menu;
+    form->blink.BlinkPhase = true;  // no demo notice
+    engine.Frame();
+    EXPECT_EQ(GlyphAt(230, 210), c.gameOverText);
+    EXPECT_EQ(GlyphAt(140, 100), c.congratulation) << "its last line, clear of the best list";
+    EXPECT_EQ(form->phase.GameOverShown, c.flagsKept && c.gameOver);
+    EXPECT_EQ(form->phase.ChallengeFinished, c.flagsKept && c.challenge);
+  }
+}
+
+TEST_F(FrameLoop, DisplayKeysOnlyOutsideTheOptionsScreen) {
+  SkipPresentation();
+  for (bool options : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "options " << options);
+    form->phase.OptionsShown = options;
+    const bool stars = form->StarFieldOn, fps = form->ShowFps;
+    engine.KeyDown('S');
+    engine.KeyUp('S');
+    EXPECT_EQ(form->LastKey, 'S');
+    engine.KeyDown('F');
+    engine.KeyUp('F');
+    EXPECT_EQ(form->LastKey, 'F');
+    EXPECT_EQ(form->StarFieldOn, options ? stars : !stars);
+    EXPECT_EQ(form->ShowFps, options ? fps : !fps);
+  }
+}
+
+TEST_F(FrameLoop, ScreenshotsAreNumberedFilesInTheCurrentFolder) {
+  SkipPresentation();
+  const auto folder = std::filesystem::temp_directory_path() / "kraklin-frameloop-shots";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto oldFolder = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  for (int shot = 1; shot <= 3; ++shot) {
+    engine.Fill(static_cast<std::uint8_t>(shot));
+    engine.KeyDown('I');
+    engine.KeyUp('I');
+  }
+  form->phase.OptionsShown = true;
+  engine.KeyDown('I');
+  engine.KeyUp('I');
+  std::filesystem::current_path(oldFolder);
+
+  for (int shot = 1; shot <= 3; ++shot) {
+    SCOPED_TRACE(shot);
+    engine::Palette palette;
+    const engine::Surface image =
+        engine::LoadBmp((folder / ("ScrShoot" + std::to_string(shot) + ".bmp")).string(), &palette);
+    EXPECT_EQ(image.Width(), 640);
+    EXPECT_EQ(image.Height(), 480);
+    EXPECT_EQ(image.At(320, 240), shot);
+    EXPECT_EQ(palette, engine.GetPalette());
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "ScrShoot4.bmp")) << "not on the options screen";
+  EXPECT_EQ(form->ScreenshotCounter, 3);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(FrameLoop, EscapeByPhase) {
+  SkipPresentation();
+  struct Case {
+    bool options, menu;
+    int levelResult;
+    bool optionsAfter, menuAfter;
+  };
+  const Case cases[] = {
+      {true, true, 0, false, true},    // back to the main menu
+      {false, false, 0, false, true},  // opens the menu over the game
+      {false, false, 2, false, true},
+      {false, true, 0, false, false},  // closes it while the level is undecided
+      {false, true, 1, false, true},   // no level yet: the menu stays
+      {false, true, 3, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "options " << c.options << " menu " << c.menu << " result " << c.levelResult);
+    form->phase.OptionsShown = c.options;
+    form->phase.MenuShown = c.menu;
+    form->play.LevelResult = static_cast<std::uint8_t>(c.levelResult);
+    form->menu.NameEditing = form->phase.GameOverShown = form->phase.ChallengeFinished = true;
+    engine.KeyDown(engine::vk::Escape);
+    engine.KeyUp(engine::vk::Escape);
+    EXPECT_EQ(form->phase.OptionsShown, c.optionsAfter);
+    EXPECT_EQ(form->phase.MenuShown, c.menuAfter);
+    EXPECT_FALSE(form->menu.NameEditing);
+    EXPECT_FALSE(form->phase.GameOverShown);
+    EXPECT_FALSE(form->phase.ChallengeFinished);
+  }
+}
+
+TEST_F(FrameLoop, EscapeHeldActsOnEveryKeyEventAndOnlyThen) {
+  SkipPresentation();
+  form->play.LevelResult = 0;
+  form->phase.MenuShown = false;
+  engine.KeyDown('A');
+  engine.KeyUp('A');
+  EXPECT_FALSE(form->phase.MenuShown) << "no Esc held";
+  engine.KeyDown(engine::vk::Escape);
+  EXPECT_TRUE(form->phase.MenuShown);
+  const bool stars = form->StarFieldOn;
+  engine.KeyDown('S');  // while Esc is still held
+  EXPECT_FALSE(form->phase.MenuShown);
+  EXPECT_NE(form->StarFieldOn, stars) << "the display key acted too";
+}
+
+TEST_F(FrameLoop, RightButtonDragSetsTheSpacing) {
+  SkipPresentation();
+  struct Case {
+    bool game;
+    int anchorX, anchorY;  // where the pointer was before the right button went down
+    int dx, dy;            // drag from there
+    int sizeX, sizeY;      // result, from 7 and 7
+  };
+  const Case cases[] = {
+      {true, 100, 200, 30, 15, 10, 5}, {true, 100, 200, 2, -2, 0, 0},   // truncated toward zero
+      {true, 100, 200, -3, 41, 7, 13}, {true, 100, 200, 42, -5, 7, 7},  // out of 0..13: unchanged
+      {true, 0, 90, 9, 6, 3, 2},       {true, 0, 0, 30, 15, 7, 7},      // no anchor yet
+      {false, 100, 200, 30, 15, 7, 7},                                  // no game running
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "game " << c.game << " anchor " << c.anchorX << ","
+                                    << c.anchorY << " drag " << c.dx << "," << c.dy);
+    form->phase.GameInProgress = c.game;
+    form->settings.SIZEX = 7;
+    form->settings.SIZEY = 7;
+    engine.MouseMove(c.anchorX, c.anchorY);
+    engine.MouseMove(c.anchorX + 90, c.anchorY + 90, true);  // far away first: anchor stays
+    engine.MouseMove(c.anchorX + c.dx, c.anchorY + c.dy, true);
+    EXPECT_EQ(form->settings.SIZEX, c.sizeX);
+    EXPECT_EQ(form->settings.SIZEY, c.sizeY);
+    EXPECT_EQ(form->pointerX, c.anchorX + c.dx);
+    EXPECT_EQ(form->pointerY, c.anchorY + c.dy);
+  }
+}
+
+TEST_F(FrameLoop, ReleasingAnyMouseButtonIsAClick) {
+  SkipPresentation();
+  for (engine::MouseButton button :
+       {engine::MouseButton::Left, engine::MouseButton::Right, engine::MouseButton::Middle}) {
+    form->play.ClickPending = false;
+    engine.MouseUp(10, 10, button);
+    EXPECT_TRUE(form->play.ClickPending);
   }
 }
 
