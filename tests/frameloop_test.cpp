@@ -146,6 +146,25 @@ TEST_F(FrameLoop, BestListCirclesWhenNothingElseIsShown) {
   EXPECT_FALSE(GlyphAt(x2 + 60, y2 + 3)) << "the menu and the best list never show together";
 }
 
+TEST_F(FrameLoop, BestListRestsInTheFirst50MsOfEachFrameRateWindow) {
+  SkipPresentation();  // its last frame opened the first window
+  form->TimerDemo.SetEnabled(false);
+  const std::uint32_t start = engine.Now();
+  std::int32_t angle = form->bestList.BestListAngle;
+  for (std::uint32_t t = 10; t <= 1200; t += 10) {
+    engine.Advance(10);
+    engine.Frame();
+    // The frame at 1010 closes the window, the one at 1020 opens the next.
+    const bool resting = t <= 50 || (t >= 1020 && t <= 1070);
+    const std::int32_t expected = resting ? angle : angle + 2;
+    ASSERT_EQ(form->bestList.BestListAngle, expected) << "at " << t << " ms";
+    angle = expected;
+  }
+  // Two frames at its start (the presentation's end and the next), then 10, 20, ... 1010.
+  EXPECT_EQ(form->fps.FramesPerSecond, 103);
+  EXPECT_EQ(static_cast<std::uint32_t>(form->fps.FpsWindowStart), start + 1020);
+}
+
 TEST_F(FrameLoop, GameOverShowsForOneSecond) {
   SkipPresentation();
   form->TimerDemo.SetEnabled(false);
