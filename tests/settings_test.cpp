@@ -256,6 +256,29 @@ TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
   ExpectSameSettings(next.settings, changed);
 }
 
+TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimalText) {
+  std::filesystem::create_directories(folder / "config/DRAVELON");
+  WriteFileText(settingsFile, "[kraklin]\r\nOPTION3=0x0A\r\nsizex = $14 \r\nNAME2=ZOE\r\n");
+  Settings read;
+  {
+    TForm1 form(engine);
+    read = form.settings;
+    form.FormClose();
+  }
+  EXPECT_EQ(ReadFileText(settingsFile),
+            "[kraklin]\r\nOPTION3=10\r\nsizex=20\r\nNAME2=ZOE\r\n"
+            "NAME1=PLAYER1\r\nNAME3=PLAYER3\r\n"
+            "1ST=LEVEL 06         KRAKLIN\r\n2ND=LEVEL 05         KRAKLIN\r\n"
+            "3RD=LEVEL 04         KRAKLIN\r\n4TH=LEVEL 03         KRAKLIN\r\n"
+            "5TH=LEVEL 02         KRAKLIN\r\n6TH=LEVEL 01         KRAKLIN\r\n"
+            "OPTION1=3\r\nOPTION2=3\r\nOPTION4=1\r\nOPTION5=0\r\nOPTION6=0\r\nOPTION7=2\r\n"
+            "SIZEY=7\r\n");
+  TForm1 next(engine);
+  ExpectSameSettings(next.settings, read);
+  EXPECT_EQ(next.settings.options.startLevel, 10);
+  EXPECT_EQ(next.settings.SIZEX, 20);
+}
+
 TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
   {
     TForm1 form(engine);

@@ -190,18 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "NOT DEFINED", false, false}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-std::vector<std::string> SplitCrlf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
-
 class UserLevelFiles : public testing::Test {
  protected:
   TempFolder folder;
@@ -230,18 +218,18 @@ TEST_F(UserLevelFiles, SavingLevel12AgainChangesOnlyItsThreeLines) {
   for (int n = 1; n <= UserLevelCount; ++n) {
     ASSERT_TRUE(WriteUserLevel(path, n, PatternBoard(n), "day " + std::to_string(n)).ok());
   }
-  const std::vector<std::string> before = SplitCrlf(ReadFileText(path));
+  const std::string before = ReadFileText(path);
+  const std::string oldLines =
+      "Level 12 Creation Date=day 12\r\nLevel 12 Name=Brom\r\nLevel 12 Data=" +
+      MakeLevelString(PatternBoard(12)) + "\r\n";
+  const std::size_t at = before.find(oldLines);
+  ASSERT_NE(at, std::string::npos);
   ASSERT_TRUE(WriteUserLevel(path, 12, PatternBoard(99), "later").ok());
-  const std::vector<std::string> after = SplitCrlf(ReadFileText(path));
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    if (before[i].starts_with("Level 12 ")) continue;
-    EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
-  }
-  const auto at = std::find(before.begin(), before.end(), "Level 12 Name=Brom") - before.begin();
-  EXPECT_EQ(after[at - 1], "Level 12 Creation Date=later");
-  EXPECT_EQ(after[at], "Level 12 Name=Brom");
-  EXPECT_EQ(after[at + 1], "Level 12 Data=" + MakeLevelString(PatternBoard(99)));
+  std::string expected = before;
+  expected.replace(at, oldLines.size(),
+                   "Level 12 Creation Date=later\r\nLevel 12 Name=Brom\r\nLevel 12 Data=" +
+                       MakeLevelString(PatternBoard(99)) + "\r\n");
+  EXPECT_EQ(ReadFileText(path), expected);
 }
 
 TEST_F(UserLevelFiles, HandEditedFileKeepsItsBytes) {
