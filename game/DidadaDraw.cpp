@@ -29,6 +29,14 @@ struct PanelPlace {
 constexpr PanelPlace Panels[4] = {{0, 0, 0}, {120, 10, 0}, {257, 350, 245}, {600, 490, 480}};
 constexpr int NameX[4] = {0, -7, 230, 470};
 
+// Board positions come from the spacing settings, which an edited settings file can make huge; a
+// picture wholly off the screen is simply not drawn, so no position arithmetic can overflow.
+void DrawTransparent(engine::Engine& engine, std::int64_t x, std::int64_t y, int image) {
+  constexpr std::int64_t Margin = 1000;  // larger than any catalogue image
+  if (x < -Margin || y < -Margin || x > engine::ScreenWidth || y > engine::ScreenHeight) return;
+  engine.Draw(static_cast<int>(x), static_cast<int>(y), image, true);
+}
+
 }  // namespace
 
 void TForm1::jeuencours() {
@@ -45,24 +53,26 @@ void TForm1::DrawBoardAndCount() {
       !TimerOrdiAction.Enabled() && !TimerCapture.Enabled() && !phase.DemoRunning;
   for (int r = 1; r <= BoardSide; ++r) {
     for (int c = 1; c <= BoardSide; ++c) {
-      const int x = CellScreenX(c, r, settings.SIZEX);
-      const int y = CellScreenY(c, r, settings.SIZEY);
+      const std::int64_t x = CellScreenX(c, r, settings.SIZEX);
+      const std::int64_t y = CellScreenY(c, r, settings.SIZEY);
       const std::uint8_t code = play.board[c][r];
       if (code == CellEmpty || IsCreature(code) || code >= CellPurpleToRed) {
-        engine.Draw(x, y, image::Slot, true);
+        DrawTransparent(engine, x, y, image::Slot);
       }
-      if (play.HoverGrid[c][r] == 1 && hoverAllowed) engine.Draw(x, y, image::HoveredSlot, true);
-      if (code == CellCloneTarget) engine.Draw(x, y, image::CloneMark, true);
-      if (code == CellJumpTarget) engine.Draw(x, y, image::JumpMark, true);
+      if (play.HoverGrid[c][r] == 1 && hoverAllowed)
+        DrawTransparent(engine, x, y, image::HoveredSlot);
+      if (code == CellCloneTarget) DrawTransparent(engine, x, y, image::CloneMark);
+      if (code == CellJumpTarget) DrawTransparent(engine, x, y, image::JumpMark);
       if (const int p = PlayerOf(code); p != 0) {
         ++play.CreatureCount[p];
         const int bounce = play.Bounce[p] > 1 ? engine.Random(play.Bounce[p]) : 0;
         const bool selected = play.SelectedCell == CellPos{std::uint8_t(c), std::uint8_t(r)};
         if (!selected || blink.BlinkPhase) {
-          engine.Draw(x, y - 15 - bounce, image::Creature[p], true);
+          DrawTransparent(engine, x, y - 15 - bounce, image::Creature[p]);
         }
       }
-      if (const int image = CapturedImage(code); image != 0) engine.Draw(x, y - 23, image, true);
+      if (const int image = CapturedImage(code); image != 0)
+        DrawTransparent(engine, x, y - 23, image);
     }
   }
 }

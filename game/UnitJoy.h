@@ -5,19 +5,21 @@
 
 #include "Board.h"
 
-// Top-left corner at which the cell's slot image (55 x 60) and its creature are drawn.
+// Top-left corner at which the cell's slot image (55 x 60) and its creature are drawn. The
+// arithmetic wraps at 32 bits, as the original tick-and-pixel arithmetic does, so a spacing read
+// from an edited settings file can place the board far off screen but never overflow.
 constexpr std::int32_t CellScreenX(std::int32_t col, std::int32_t row, std::int32_t SIZEX) {
-  return col * (SIZEX + 40) + row * 10 - 50;
+  return static_cast<std::int32_t>(std::int64_t(col) * (std::int64_t(SIZEX) + 40) + row * 10 - 50);
 }
 constexpr std::int32_t CellScreenY(std::int32_t col, std::int32_t row, std::int32_t SIZEY) {
-  return row * (SIZEY + 20) + col * 5;
+  return static_cast<std::int32_t>(std::int64_t(row) * (std::int64_t(SIZEY) + 20) + col * 5);
 }
 
 // Whether the pointer lies inside the hit box of the cell (all bounds strict).
 constexpr bool PointerOverCell(std::int32_t x, std::int32_t y, std::int32_t col, std::int32_t row,
                                std::int32_t SIZEX, std::int32_t SIZEY) {
-  const std::int32_t left = CellScreenX(col, row, SIZEX);
-  const std::int32_t top = CellScreenY(col, row, SIZEY);
+  const std::int64_t left = CellScreenX(col, row, SIZEX);
+  const std::int64_t top = CellScreenY(col, row, SIZEY);
   return left < x && x < left + 50 && top + 5 < y && y < top + 35;
 }
 

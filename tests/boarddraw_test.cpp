@@ -65,6 +65,17 @@ TEST_F(BoardDraw, CellOneOneStandsAtItsGeometryWithASmallBounce) {
   EXPECT_EQ(form->play.CreatureCount[1], 1);
 }
 
+TEST_F(BoardDraw, ExtremeSpacingFromAnEditedSettingsFileStillCountsAndDrawsNothingOffScreen) {
+  Put(10, 10, CellRed);
+  Put(1, 1, CellPurple);
+  for (const std::int32_t spacing : {INT32_MIN, INT32_MAX}) {
+    form->settings.SIZEX = spacing;
+    form->settings.SIZEY = spacing;
+    Scan();  // the sanitizer build fails here on any overflow
+    EXPECT_EQ(form->play.CreatureCount, (std::array<std::uint8_t, 4>{0, 1, 1, 0})) << spacing;
+  }
+}
+
 TEST_F(BoardDraw, ALowerRowCoversTheRowAbove) {
   for (int c : {2, 9}) {
     form->play.board = {};

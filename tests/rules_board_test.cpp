@@ -1,6 +1,7 @@
 // Board geometry, the pointer hit test, target marks, captures and capture counts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "BoardFixtures.h"
@@ -22,6 +23,17 @@ TEST(Geometry, CellCornersWithDefaultSpacing) {
   EXPECT_EQ(CellScreenY(1, 2, 7) - CellScreenY(1, 1, 7), 27);
   EXPECT_EQ(CellScreenX(3, 4, 0), 3 * 40 + 40 - 50);
   EXPECT_EQ(CellScreenY(3, 4, 13), 4 * 33 + 15);
+}
+
+TEST(Geometry, ExtremeSpacingFromAnEditedSettingsFileWrapsInsteadOfOverflowing) {
+  // The sanitizer build turns any signed overflow here into a failure.
+  for (const std::int32_t spacing : {INT32_MIN, -41, INT32_MAX}) {
+    const CellPos previous = Cell(3, 3);
+    for (const int x : {0, 320, 639}) {
+      const CellPos hovered = HoveredCellAt(x, 240, spacing, spacing, previous);
+      EXPECT_TRUE(hovered == previous || InBoard(hovered.col, hovered.row)) << spacing;
+    }
+  }
 }
 
 TEST(HitTest, BoundsAreStrict) {
