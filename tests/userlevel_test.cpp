@@ -416,6 +416,17 @@ TEST_F(ChargeUserlevelTest, FileSavedOrRemovedWhileRunningIsSeenAtTheNextLoad) {
   EXPECT_TRUE(AllCellsNone(Loaded()));
 }
 
+TEST_F(ChargeUserlevelTest, StartUpTestsWhetherTheFileExistsInAnyCase) {
+  form->UserLevelFilePresent = true;
+  form->EcranInitialize();
+  EXPECT_FALSE(form->UserLevelFilePresent);
+  WriteFileText(programFolder / "LEVELS.VRL", "");
+  form->EcranInitialize();
+  EXPECT_TRUE(form->UserLevelFilePresent);
+  // Start-up only tests for the file; no level is read.
+  EXPECT_EQ(Loaded()[5][5], Sentinel);
+}
+
 TEST_F(ChargeUserlevelTest, LevelNumbersOutsideTheRangeReadAsUndefined) {
   ASSERT_TRUE(WriteUserLevel(programFolder / "levels.vrl", 1, PatternBoard(1), "d").ok());
   for (std::uint8_t n : {0, 51, 255}) {
