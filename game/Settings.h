@@ -9,8 +9,9 @@ struct GameOptions {
   std::uint8_t gameType = 3;     // 1 free, 2 user level, 3 challenge
   std::uint8_t playerCount = 3;  // 2 or 3
   std::uint8_t startLevel = 1;   // level of a free or user-level game, 1..50
-  std::array<std::uint8_t, 4> playerType = {0, 1, 0, 0};  // [1..3]: 1 computer, else human
-  std::uint8_t difficulty = 2;   // 1 STUPID, 2 NORMAL, 3 EXPERT
+  // [1..3]: 1 computer, any other value human
+  std::array<std::uint8_t, 4> playerType = {0, 1, 0, 0};
+  std::uint8_t difficulty = 2;  // 1 STUPID, 2 NORMAL, 3 EXPERT
 };
 
 constexpr int HighScoreLines = 6;
