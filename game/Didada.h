@@ -5,7 +5,8 @@
 //
 // The state is grouped by concern; the implementation is split by subsystem:
 //   Didada.cpp          start-up, the frame loop, phases, presentation, demo, exit
-//   DidadaDraw.cpp      board scan, overlays, blink timer
+//   DidadaDraw.cpp      the game tick: board scan, overlays, blink timer
+//   DidadaInput.cpp     key, mouse and joystick handlers
 //   DidadaText.cpp      bitmap text and numbers
 //   DidadaRules.cpp     level start, selection, moves, captures, turns, end of a level
 //   DidadaComputer.cpp  the computer players' pacing
@@ -86,7 +87,8 @@ class TForm1 : public engine::GameHandlers {
   void MoveBestList();
   void DrawBestList();
 
-  // --- drawing (DidadaDraw.cpp) ---
+  // --- the game tick and its drawing (DidadaDraw.cpp) ---
+  void jeuencours();         // the game tick: drawing, then the rules
   void DrawBoardAndCount();  // board scan of the game tick, counts the creatures
   void DrawGameOverlays();
   void TimerClignoteTimer();
@@ -103,14 +105,13 @@ class TForm1 : public engine::GameHandlers {
   void Cliquesouris();
 
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
-  void jeuencours();  // the game tick: drawing, then the rules
-  void RulesTick();   // the rules steps of the game tick, after the drawing
+  void RulesTick();  // the rules steps of the game tick, after the drawing
   void EndOfLevelCheck();
   void CaptureDelai();          // TimerCapture
   void TimerOrdiActionTimer();  // TimerOrdiAction
   void TimerJoieTimer();        // TimerJoie
-  void Redepart();    // starts a free, user-level or demo level
-  void GOchalenge();  // starts challenge level ChallengeLevel
+  void Redepart();              // starts a free, user-level or demo level
+  void GOchalenge();            // starts challenge level ChallengeLevel
   // Board part of the mouse move (clearing stale marks, hit test, hover mark); Bougesouris calls it
   // after storing pointerX/pointerY.
   void PointerBoardSteps();
