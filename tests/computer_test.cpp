@@ -98,17 +98,7 @@ ComputerMove Jump(int sc, int sr, int tc, int tr) {
 }
 
 ChoiceCase ThreeDifferentChoices() {
-  // (1, 1) clones to (1, 2) capturing nothing; (5, 5) clones to (5, 4) capturing one or jumps to
-  // (7, 5) capturing two.
-  const Board b = MakeBoard({{1, 1, CellRed},
-                             {1, 2, CellEmpty},
-                             {5, 5, CellRed},
-                             {5, 4, CellEmpty},
-                             {5, 3, CellPurple},
-                             {7, 5, CellEmpty},
-                             {8, 5, CellPurple},
-                             {7, 6, CellBlue}},
-                            CellNone);
+  const Board b = ThreeStrengthsBoard();
   return {"three_difficulties_differ",
           b,
           {{{}, Clone(1, 1, 1, 2), Jump(5, 5, 7, 5), Clone(5, 5, 5, 4)}}};

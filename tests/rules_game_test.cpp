@@ -89,16 +89,7 @@ TEST_F(ComputerTurn, TheNextComputerMovesOnTheRunningTimer) {
 }
 
 TEST_F(ComputerTurn, TheDifficultyIsTheOneInForceAtTheLevelStart) {
-  // (1, 1) clones capturing nothing, (5, 5) clones capturing one or jumps capturing two.
-  const Board b = MakeBoard({{1, 1, CellRed},
-                             {1, 2, CellEmpty},
-                             {5, 5, CellRed},
-                             {5, 4, CellEmpty},
-                             {5, 3, CellPurple},
-                             {7, 5, CellEmpty},
-                             {8, 5, CellPurple},
-                             {7, 6, CellBlue}},
-                            CellNone);
+  const Board b = ThreeStrengthsBoard();
   const ComputerMove byDifficulty[] = {{},
                                        {MoveClone, Cell(1, 1), Cell(1, 2)},
                                        {MoveJump, Cell(5, 5), Cell(7, 5)},

@@ -24,3 +24,17 @@ inline Board MakeBoard(std::initializer_list<CellSpec> cells, std::uint8_t fill 
 inline CellPos Cell(int col, int row) {
   return {static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
 }
+
+// A board on which red's best move differs at each computer strength: (1, 1) clones to (1, 2)
+// capturing nothing; (5, 5) clones to (5, 4) capturing one, or jumps to (7, 5) capturing two.
+inline Board ThreeStrengthsBoard() {
+  return MakeBoard({{1, 1, CellRed},
+                    {1, 2, CellEmpty},
+                    {5, 5, CellRed},
+                    {5, 4, CellEmpty},
+                    {5, 3, CellPurple},
+                    {7, 5, CellEmpty},
+                    {8, 5, CellPurple},
+                    {7, 6, CellBlue}},
+                   CellNone);
+}
