@@ -1,21 +1,14 @@
 // 8-bit uncompressed Windows bitmaps, read and written by hand so the core needs no SDL.
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
+#include "FileBytes.h"
 #include "Surface.h"
 
 namespace engine {
 
 namespace {
 
-std::uint32_t U32(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
-         std::uint32_t(d[at + 3]) << 24;
-}
-std::uint16_t U16(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return std::uint16_t(d[at] | d[at + 1] << 8);
-}
 void Put32(std::vector<std::uint8_t>& d, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) d.push_back(std::uint8_t(v >> (8 * i)));
 }
@@ -33,10 +26,9 @@ constexpr std::size_t FileHeaderSize = 14;
 }  // namespace
 
 Surface LoadBmp(const std::string& path, Palette* palette) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EngineError("Cannot open image file " + path);
-  const std::vector<std::uint8_t> d{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+  if (!bytes) throw EngineError("Cannot open image file " + path);
+  const std::vector<std::uint8_t>& d = *bytes;
   if (d.size() < FileHeaderSize + 40 || d[0] != 'B' || d[1] != 'M') Fail(path, "not a bitmap");
   const std::uint32_t pixelOffset = U32(d, 10);
   const std::uint32_t infoSize = U32(d, 14);

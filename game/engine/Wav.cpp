@@ -1,22 +1,13 @@
 #include "Wav.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "FileBytes.h"
 #include "Surface.h"
 
 namespace engine {
 
 namespace {
-
-std::uint32_t U32(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
-         std::uint32_t(d[at + 3]) << 24;
-}
-std::uint16_t U16(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return std::uint16_t(d[at] | d[at + 1] << 8);
-}
 
 [[noreturn]] void Fail(const std::string& path, const char* why) {
   throw EngineError("Bad sound file " + path + ": " + why);
@@ -32,10 +23,9 @@ std::uint32_t WavInfo::LengthMs() const {
 }
 
 WavInfo ReadWavInfo(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EngineError("Cannot open sound file " + path);
-  const std::vector<std::uint8_t> d{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+  if (!bytes) throw EngineError("Cannot open sound file " + path);
+  const std::vector<std::uint8_t>& d = *bytes;
   if (d.size() < 12 || std::string(d.begin(), d.begin() + 4) != "RIFF" ||
       std::string(d.begin() + 8, d.begin() + 12) != "WAVE") {
     Fail(path, "not a WAV file");
