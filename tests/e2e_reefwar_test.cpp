@@ -86,7 +86,15 @@ TEST(EndToEnd, PresentationDemoScreenshotAndQuit) {
     ASSERT_GT(xdotool, 0);
     WaitFor(xdotool, 5000ms);
   };
-  std::this_thread::sleep_for(2s);
+  // Keys reach the game only once its window is on screen; a slow start (a sanitizer build on a
+  // busy machine) must not lose them.
+  const pid_t search =
+      Spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "KRAKLIN"}, env);
+  ASSERT_GT(search, 0);
+  const int found = WaitFor(search, 30000ms);
+  if (found == -1) kill(search, SIGKILL);
+  ASSERT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 0) << "the game window did not appear";
+  std::this_thread::sleep_for(1s);
   key("space");  // credits -> title
   std::this_thread::sleep_for(500ms);
   key("space");                     // title -> menu layer with the demo under it
