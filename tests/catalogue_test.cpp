@@ -8,61 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueTable.h"
 #include "engine/HeadlessEngine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace catalogue_table;
 
 const std::string AssetsFolder = std::string(KRAKLIN_SOURCE_DIR) + "/game/assets";
 const std::string EditorFolder = std::string(KRAKLIN_SOURCE_DIR) + "/editor";
-
-enum class Background { Transparent, Opaque, OpaqueBlack };
-
-struct ImageEntry {
-  int index;
-  const char* name;
-  int width, height;
-  Background background;
-};
-
-constexpr auto T = Background::Transparent;
-constexpr auto O = Background::Opaque;
-constexpr auto B = Background::OpaqueBlack;
-
-const ImageEntry Images[] = {
-    {0, "menu1", 320, 253, T},    {1, "menu2", 320, 253, T},     {2, "menu3", 320, 253, T},
-    {3, "menu4", 320, 253, T},    {4, "Case", 55, 60, T},        {5, "Blob0", 55, 60, T},
-    {6, "Blob1", 55, 60, T},      {7, "Case1", 55, 60, T},       {8, "Case2", 55, 60, T},
-    {9, "Pointer", 47, 28, T},    {10, "0", 21, 27, T},          {11, "1", 19, 27, T},
-    {12, "2", 22, 28, T},         {13, "3", 22, 28, T},          {14, "4", 23, 27, T},
-    {15, "5", 19, 28, T},         {16, "6", 20, 28, T},          {17, "7", 21, 24, T},
-    {18, "8", 20, 26, T},         {19, "9", 20, 26, T},          {20, "0", 21, 27, B},
-    {21, "0", 21, 27, B},         {22, "Blob2", 55, 60, T},      {23, "MinBlob0", 45, 44, T},
-    {24, "MinBlob1", 45, 44, T},  {25, "MinBlob2", 45, 44, T},   {26, "MiniCase", 10, 11, T},
-    {27, "Humain", 16, 22, T},    {28, "Compute", 21, 21, T},    {29, "0", 21, 27, B},
-    {30, "0", 21, 27, B},         {31, "0", 21, 27, B},          {32, "0", 21, 27, B},
-    {33, "OFleche", 40, 40, T},   {34, "PanLevel", 130, 100, O}, {35, "Fonte", 912, 36, T},
-    {38, "tabrouge", 159, 88, T}, {39, "TabMauve", 159, 88, T},  {40, "tabbleu1", 159, 88, T},
-    {41, "Case3", 55, 60, T},     {42, "Hello", 640, 480, O},
-};
-
-struct SoundEntry {
-  int index;
-  const char* name;
-  std::uint32_t rate;
-  std::uint16_t bits;
-  std::uint32_t dataBytes;
-};
-
-const SoundEntry Sounds[] = {
-    {0, "bloup2", 22050, 16, 6220},   {1, "cloc", 22050, 16, 5442},
-    {2, "Select", 22050, 16, 5950},   {3, "Bloup", 22050, 16, 6996},
-    {4, "clac", 22050, 8, 17736},     {5, "clacLeg", 22050, 8, 5782},
-    {6, "Start", 22222, 8, 99752},    {7, "tambour", 22050, 8, 32630},
-    {8, "skip", 22050, 16, 12356},    {9, "Wildeep", 22050, 8, 1518},
-    {10, "Loudzen", 22000, 8, 30840}, {11, "Intro", 22050, 8, 790379},
-};
 
 std::string TwoDigits(int n) {
   return (n < 10 ? "0" : "") + std::to_string(n);
@@ -107,7 +62,7 @@ int CountIndex(const engine::Surface& s, std::uint8_t index) {
 }
 
 TEST_F(Catalogue, EveryImageHasItsNameAndExactSize) {
-  for (const ImageEntry& e : Images) {
+  for (const ImageEntry& e : CatalogueImages) {
     SCOPED_TRACE(e.index);
     const engine::Surface& image = Image(e.index);
     EXPECT_EQ(image.name, e.name);
@@ -126,7 +81,7 @@ TEST_F(Catalogue, FreeIndexesHoldNoImage) {
 }
 
 TEST_F(Catalogue, BackgroundsAreTransparentOrOpaqueAsListed) {
-  for (const ImageEntry& e : Images) {
+  for (const ImageEntry& e : CatalogueImages) {
     SCOPED_TRACE(e.index);
     const engine::Surface& s = Image(e.index);
     const int w = s.Width(), h = s.Height();
@@ -221,7 +176,7 @@ TEST_F(Catalogue, EveryImageCarriesTheOneCataloguePalette) {
   for (const auto& [index, colour] : standard) EXPECT_EQ(first[index], colour) << index;
   for (int i = 211; i <= 245; ++i) EXPECT_EQ(first[i], (engine::Rgb{0, 0, 0})) << i;
   EXPECT_EQ(engine_->GetPalette(), first);
-  for (const ImageEntry& e : Images) {
+  for (const ImageEntry& e : CatalogueImages) {
     engine::Palette palette;
     engine::LoadBmp(AssetsFolder + "/images/" + TwoDigits(e.index) + "-" + e.name + ".bmp",
                     &palette);
@@ -290,7 +245,7 @@ WavHeader ReadHeader(const std::string& path) {
 }
 
 TEST(CatalogueSounds, EverySoundHasItsExactFormatAndLength) {
-  for (const SoundEntry& e : Sounds) {
+  for (const SoundEntry& e : CatalogueSounds) {
     SCOPED_TRACE(e.name);
     const WavHeader h =
         ReadHeader(AssetsFolder + "/sounds/" + TwoDigits(e.index) + "-" + e.name + ".wav");
