@@ -34,11 +34,11 @@ void TForm1::Redepart() {
 
   const bool builtIn = o.gameType == 1 || o.gameType == 3 || phase.DemoRunning;
   const Board& source = builtIn ? BuiltInLevel(play.levelNumber) : play.UserLevelBoard;
-  play.SlotCount = 0;
+  // Slots of removed creatures count too.
+  play.SlotCount = CountSlots(source);
   for (int c = 1; c <= BoardSide; ++c) {
     for (int r = 1; r <= BoardSide; ++r) {
       std::uint8_t code = source[c][r];
-      if (code != CellNone) ++play.SlotCount;
       // Creatures of players not in the game leave their slots empty.
       if (play.playersInGame < 3 && code == CellBlue) code = CellEmpty;
       if (play.playersInGame < 2 && code == CellPurple) code = CellEmpty;
@@ -65,13 +65,8 @@ void TForm1::GOchalenge() {
   PlayRulesSound(sound::LevelStart);
 
   const Board& level = BuiltInLevel(play.ChallengeLevel);
-  play.SlotCount = 0;
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) {
-      play.board[c][r] = level[c][r];
-      if (level[c][r] != CellNone) ++play.SlotCount;
-    }
-  }
+  play.board = level;  // the border of a level grid is a hole, like the board's
+  play.SlotCount = CountSlots(level);
 
   // A challenge is always the human red against two computers.
   play.isComputer = {false, false, true, true};
