@@ -5,15 +5,16 @@
 #include <cstdlib>
 
 #include "Didada.h"
+#include "ProgramFolder.h"
 #include "engine/HeadlessEngine.h"
 
 namespace {
 
 void BM_EcranFlipCrowdedDemo(benchmark::State& state) {
-  setenv("XDG_CONFIG_HOME", "/tmp/kraklin-bench", 1);
   engine::HeadlessEngine engine;
-  engine.LoadCatalogue(engine::Engine::FindAssetsFolder());
-  TForm1 form(engine);
+  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()));
+  // No settings file: nothing is read or written.
+  TForm1 form(engine, GamePaths{"", ProgramFolder()});
   engine.Attach(form);
   form.TimerPresent.SetEnabled(false);
   form.phase.TitleReached = true;

@@ -22,7 +22,6 @@ class BenchFolder {
     std::string pattern = std::filesystem::temp_directory_path() / "kraklin-bench-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern + "/";
-    ::setenv("XDG_CONFIG_HOME", (path_ + "config").c_str(), 1);
   }
   ~BenchFolder() {
     std::error_code ignored;
@@ -55,8 +54,7 @@ void BM_ChargeUserlevelAllFifty(benchmark::State& state) {
   BenchFolder folder;
   WriteAllLevels(folder.Path());
   engine::HeadlessEngine engine;
-  TForm1 form(engine);
-  form.programFolder = folder.Path();
+  TForm1 form(engine, GamePaths{"", folder.Path()});
   const auto level = static_cast<std::uint8_t>(state.range(0));
   for (auto _ : state) {
     form.ChargeUserlevel(level);
@@ -82,8 +80,7 @@ void BM_ChargeUserlevelNoFileBusyFolder(benchmark::State& state) {
     std::ofstream(folder.Path() + "program-file-" + std::to_string(i));
   }
   engine::HeadlessEngine engine;
-  TForm1 form(engine);
-  form.programFolder = folder.Path();
+  TForm1 form(engine, GamePaths{"", folder.Path()});
   for (auto _ : state) {
     form.ChargeUserlevel(1);
     benchmark::DoNotOptimize(form.play.UserLevelBoard);

@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Catalogue.h"
 #include "FrameMath.h"
 
-TForm1::TForm1(engine::Engine& e)
-    : engine(e),
+TForm1::TForm1(engine::Engine& e, GamePaths paths)
+    : settingsPath(std::move(paths.settingsFile)),
+      programFolder(std::move(paths.programFolder)),
+      engine(e),
       TimerPresent(e.Timers(), 5000, [this] { TimerPresentTimer(); }),
       TimerDemo(e.Timers(), 5000, [this] { demare_demo(); }),
       Timergameov(e.Timers(), 1000, [this] { TimergameovTimer(); }),
@@ -178,6 +181,3 @@ void TForm1::TimerFinTimer() {
 void TForm1::OnCloseRequest() {
   phase.QuitRequested = true;
 }
-
-// The menu layer arrives with the menus; until then the main menu draws nothing.
-void TForm1::AfficheMenu() {}

@@ -6,6 +6,7 @@
 // The state is grouped by concern; the implementation is split by subsystem:
 //   Didada.cpp          start-up, the frame loop, phases, presentation, demo, exit
 //   DidadaDraw.cpp      the game tick: board scan, overlays, blink timer
+//   DidadaMenu.cpp      the main menu and the options screen
 //   DidadaInput.cpp     key, mouse and joystick handlers
 //   DidadaText.cpp      bitmap text and numbers
 //   DidadaRules.cpp     level start, selection, moves, captures, turns, end of a level
@@ -18,7 +19,6 @@
 
 #include "Board.h"
 #include "PlayState.h"
-#include "ProgramFolder.h"
 #include "Settings.h"
 #include "engine/Engine.h"
 
@@ -54,15 +54,25 @@ struct BlinkState {
   std::uint8_t RampColour = 1;
 };
 
-// Menu and options screen state used by the drawing of texts.
+// The main menu and the options screen. MenuCursor is the highlighted entry (1 New game,
+// 2 Options, 3 Quit) or options row (0..6); one variable serves both screens.
 struct MenuState {
   std::uint8_t MenuCursor = 1;
+  bool MenuSelectPending = false;  // the highlighted main-menu entry was chosen
   bool NameEditing = false;
+  std::uint8_t NameEditCount = 0;  // characters typed since the name edit began
+};
+
+// Where the game window keeps its settings file and looks for the user level file; given by its
+// creator so that tests run in folders of their own.
+struct GamePaths {
+  std::string settingsFile;   // empty when there is no home folder to keep it in
+  std::string programFolder;  // with its trailing "/"
 };
 
 class TForm1 : public engine::GameHandlers {
  public:
-  explicit TForm1(engine::Engine& engine);
+  TForm1(engine::Engine& engine, GamePaths paths);
   ~TForm1() override;
 
   // --- engine::GameHandlers ---
@@ -81,7 +91,6 @@ class TForm1 : public engine::GameHandlers {
   void demare_demo();
   void TimergameovTimer();
   void TimerFinTimer();
-  void AfficheMenu();  // the menu layer
   void DrawCredits();
   void CountFrame();
   void MoveBestList();
@@ -94,6 +103,17 @@ class TForm1 : public engine::GameHandlers {
   void TimerClignoteTimer();
   static constexpr std::size_t PlayerNameMax = 7;
   std::string PlayerNameShown(int player) const;
+
+  // --- the menu layer (DidadaMenu.cpp) ---
+  void AfficheMenu();   // once per frame while the menu is shown
+  bool MainMenuPass();  // false when the menu layer draws nothing more this frame
+  bool StartNewGame();  // whether the pass ends: a game started or a user level was refused
+  void OptionsPass();
+  void DrawHelpLines(bool challenge);
+  void DrawOptionRows();
+  void DrawLevelPreview();
+  void NameEditStep();
+  void OptionsKey(int key);  // the options-screen keys of trouve
 
   // --- bitmap text (DidadaText.cpp) ---
   void Affichetexte(std::int32_t x, std::int32_t y, const std::string& text);
@@ -132,8 +152,8 @@ class TForm1 : public engine::GameHandlers {
   void ChargeUserlevel(std::uint8_t level);
   bool UserLevelFileExists() const;  // the existence test of start-up
   bool UserLevelFilePresent = false;
-  std::string settingsPath;                     // set by FormCreate from the environment
-  std::string programFolder = ProgramFolder();  // where the user level file is looked for
+  std::string settingsPath;   // the settings file, given at creation
+  std::string programFolder;  // where the user level file is looked for
 
   // --- state, public so that tests can read and arrange it ---
   engine::Engine& engine;

@@ -82,13 +82,13 @@ void TForm1::DrawGameOverlays() {
 
   if (!phase.MenuShown) {
     switch (settings.options.gameType) {
-      case 2:
+      case GameTypeUserLevel:
         Affichetexte(150, 4, "USER LEVEL " + std::to_string(play.levelNumber));
         break;
-      case 3:
+      case GameTypeChallenge:
         Affichetexte(200, 4, "LEVEL " + std::to_string(play.ChallengeLevel));
         break;
-      case 1:
+      case GameTypeFree:
         Affichetexte(200, 4, "LEVEL " + std::to_string(play.levelNumber));
         break;
       default:

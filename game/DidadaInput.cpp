@@ -1,6 +1,7 @@
 // Key, mouse and joystick handlers: they only change state; the next frame acts on it.
 #include "Catalogue.h"
 #include "Didada.h"
+#include "MenuRules.h"
 
 namespace {
 constexpr int KeyF = 70, KeyI = 73, KeyS = 83;
@@ -54,7 +55,74 @@ void TForm1::trouve(int key) {
     }
     if (play.LevelResult == 0) phase.MenuShown = false;
   }
-  // The main menu and options keys arrive with the menus.
+
+  if (phase.MenuShown && !phase.OptionsShown) {
+    // The physical key state counts, so auto-repeat and any other key act while these are held.
+    if (engine.IsKeyDown(engine::vk::Return) || engine.IsKeyDown(engine::vk::Control) ||
+        engine.IsKeyDown(engine::vk::Space)) {
+      menu.MenuSelectPending = true;
+      engine.Sound(sound::MenuChoose).Replay();
+    }
+    if (engine.IsKeyDown(engine::vk::Up)) {
+      --menu.MenuCursor;
+      engine.Sound(sound::MenuStep).Replay();
+    }
+    if (engine.IsKeyDown(engine::vk::Down)) {
+      ++menu.MenuCursor;
+      engine.Sound(sound::MenuStep).Replay();
+    }
+  } else if (phase.MenuShown && phase.OptionsShown) {
+    OptionsKey(key);
+  }
+  // Name characters stay in LastKey for the next frame's name editor.
+}
+
+void TForm1::OptionsKey(int key) {
+  GameOptions& o = settings.options;
+  std::uint8_t& row = menu.MenuCursor;
+  std::uint8_t* option = OptionOfRow(o, row);
+  // In a challenge only the game type and the difficulty change.
+  const bool locked = o.gameType == GameTypeChallenge && row != RowGameType && row != RowDifficulty;
+  switch (key) {
+    case engine::vk::Return:
+      if (option != nullptr && *option != PlayerTypeComputer) {
+        LastKey = 0;
+        if (row >= RowFirstPlayer && row < RowDifficulty) {
+          engine.Sound(sound::MenuStep).Play();
+          if (!menu.NameEditing) settings.playerName[row - 2].clear();
+          menu.NameEditCount = 0;
+          menu.NameEditing = !menu.NameEditing;
+        }
+      }
+      break;
+    case engine::vk::Up:
+      menu.NameEditing = false;
+      row = OptionsRowAbove(row, o.playerCount);
+      engine.Sound(sound::MenuStep).Replay();
+      break;
+    case engine::vk::Down:
+      menu.NameEditing = false;
+      row = OptionsRowBelow(row, o.playerCount);
+      engine.Sound(sound::MenuStep).Replay();
+      break;
+    case engine::vk::Right:
+      if (locked) return;  // not even a name edit ends
+      menu.NameEditing = false;
+      if (option != nullptr) *option = OptionAfterRight(*option, OptionRowMaximum(row));
+      if (phase.GameInProgress) engine.Sound(sound::MenuStep).Replay();
+      if (row == RowPlayerCount && o.playerCount == 1) o.playerCount = 2;
+      break;
+    case engine::vk::Left:
+      menu.NameEditing = false;
+      if (locked) return;
+      if (option != nullptr) *option = OptionAfterLeft(*option, OptionRowMaximum(row));
+      if (phase.GameInProgress) engine.Sound(sound::MenuStep).Replay();
+      break;
+    default:
+      break;
+  }
+  // A single player is no game: any key on the player-count row makes it three.
+  if (row == RowPlayerCount && o.playerCount == 1) o.playerCount = 3;
 }
 
 void TForm1::Bougesouris(std::int32_t x, std::int32_t y, bool rightButtonDown) {

@@ -27,12 +27,14 @@ void TForm1::Redepart() {
   const GameOptions& o = settings.options;
   // A player count read from an edited settings file may exceed the three colours.
   play.playersInGame = phase.DemoRunning ? 3 : std::min<std::uint8_t>(o.playerCount, 3);
-  for (int p = 1; p <= PlayerCountMax; ++p) play.isComputer[p] = o.playerType[p] == 1;
+  for (int p = 1; p <= PlayerCountMax; ++p)
+    play.isComputer[p] = o.playerType[p] == PlayerTypeComputer;
   play.difficulty = o.difficulty;
   if (!phase.DemoRunning) PlayRulesSound(sound::LevelStart);
   play.levelNumber = phase.DemoRunning ? 4 + engine.Random(4) : o.startLevel;
 
-  const bool builtIn = o.gameType == 1 || o.gameType == 3 || phase.DemoRunning;
+  const bool builtIn =
+      o.gameType == GameTypeFree || o.gameType == GameTypeChallenge || phase.DemoRunning;
   const Board& source = builtIn ? BuiltInLevel(play.levelNumber) : play.UserLevelBoard;
   // Slots of removed creatures count too.
   play.SlotCount = CountSlots(source);

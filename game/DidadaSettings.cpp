@@ -5,7 +5,6 @@
 #include "UserLevelFile.h"
 
 void TForm1::FormCreate() {
-  settingsPath = SettingsFilePath();
   // The folder is made now so that the write at close only has the file to create.
   if (!settingsPath.empty()) CreateParentFolders(settingsPath);
   settings = ReadSettings(settingsPath);

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+// Game types.
+constexpr std::uint8_t GameTypeFree = 1;
+constexpr std::uint8_t GameTypeUserLevel = 2;
+constexpr std::uint8_t GameTypeChallenge = 3;
+// A player type of 1 is a computer; every other value is a human (0 or 2 in practice).
+constexpr std::uint8_t PlayerTypeComputer = 1;
+constexpr std::uint8_t PlayerTypeHuman = 2;
+
 struct GameOptions {
   std::uint8_t gameType = 3;     // 1 free, 2 user level, 3 challenge
   std::uint8_t playerCount = 3;  // 2 or 3

@@ -20,3 +20,12 @@ struct CellPos {
 constexpr bool InBoard(int col, int row) {
   return col >= 1 && col <= BoardSide && row >= 1 && row <= BoardSide;
 }
+
+// Calls visit(col, row) for every playable cell in board order: column outer, row inner. Every
+// first-match rule of the game follows this order.
+template <typename Visit>
+constexpr void ForEachCell(Visit&& visit) {
+  for (int col = 1; col <= BoardSide; ++col) {
+    for (int row = 1; row <= BoardSide; ++row) visit(col, row);
+  }
+}

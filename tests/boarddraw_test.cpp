@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Didada.h"
+#include "GameFolders.h"
 #include "TestCatalogue.h"
 #include "UnitJoy.h"
 #include "engine/HeadlessEngine.h"
@@ -23,11 +24,8 @@ constexpr std::uint8_t FontColour = TestImageColour(35);
 class BoardDraw : public testing::Test {
  protected:
   BoardDraw() {
-    const auto home = std::filesystem::temp_directory_path() / "kraklin-boarddraw-test";
-    std::filesystem::create_directories(home);
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     InstallTestCatalogue(engine);
-    form = std::make_unique<TForm1>(engine);
+    form = std::make_unique<TForm1>(engine, folders.Paths());
     form->settings.SIZEX = 7;
     form->settings.SIZEY = 7;
     form->play.Bounce = {0, 2, 2, 2};
@@ -46,6 +44,7 @@ class BoardDraw : public testing::Test {
 
   std::uint8_t Pixel(int x, int y) { return engine.BackSurface().At(x, y); }
 
+  GameFolders folders;
   engine::HeadlessEngine engine;
   std::unique_ptr<TForm1> form;
 };
@@ -388,9 +387,10 @@ TEST_F(Overlays, OnlyInAPlayersGameAndNeverInTheDemo) {
 }
 
 TEST(BlinkTimer, RampClimbsAndColourCycles) {
+  GameFolders folders;
   engine::HeadlessEngine engine;
   InstallTestCatalogue(engine);
-  TForm1 form(engine);
+  TForm1 form(engine, folders.Paths());
   for (int tick = 1; tick <= 16; ++tick) form.TimerClignoteTimer();
   EXPECT_EQ(form.blink.RampStep, 0);
   EXPECT_EQ(form.blink.RampColour, 2);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EngineTestFiles.h"
+#include "ProgramFolder.h"
 #include "engine/HeadlessEngine.h"
 #include "engine/Wav.h"
 
@@ -221,7 +222,8 @@ TEST_F(CatalogueTest, AMissingFolderIsAnError) {
 
 TEST(AssetsFolderTest, FallsBackToTheSourceTree) {
   // The test programs have no assets folder beside them.
-  EXPECT_EQ(engine::Engine::FindAssetsFolder(), std::string(KRAKLIN_SOURCE_DIR) + "/game/assets");
+  EXPECT_EQ(engine::Engine::FindAssetsFolder(ProgramFolder()),
+            std::string(KRAKLIN_SOURCE_DIR) + "/game/assets");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "Didada.h"
 #include "FrameMath.h"
+#include "GameFolders.h"
 #include "TestCatalogue.h"
 #include "engine/HeadlessEngine.h"
 
@@ -17,12 +18,8 @@ constexpr std::uint8_t FontColour = TestImageColour(35);
 class FrameLoop : public testing::Test {
  protected:
   FrameLoop() {
-    // Settings are read at creation: keep them away from the real home folder.
-    const auto home = std::filesystem::temp_directory_path() / "kraklin-frameloop-test";
-    std::filesystem::create_directories(home);
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     InstallTestCatalogue(engine);
-    form = std::make_unique<TForm1>(engine);
+    form = std::make_unique<TForm1>(engine, folders.Paths());
     engine.Attach(*form);
   }
 
@@ -42,6 +39,7 @@ class FrameLoop : public testing::Test {
   // Whether a glyph cell of the bitmap font was drawn with its top-left corner at (x, y).
   bool GlyphAt(int x, int y) { return Pixel(x + 1, y + 1) == FontColour; }
 
+  GameFolders folders;
   engine::HeadlessEngine engine;
   std::unique_ptr<TForm1> form;
 };
@@ -257,8 +255,7 @@ TEST_F(FrameLoop, DisplayKeysOnlyOutsideTheOptionsScreen) {
 
 TEST_F(FrameLoop, ScreenshotsAreNumberedFilesInTheCurrentFolder) {
   SkipPresentation();
-  const auto folder = std::filesystem::temp_directory_path() / "kraklin-frameloop-shots";
-  std::filesystem::remove_all(folder);
+  const std::filesystem::path folder = folders / "shots";
   std::filesystem::create_directories(folder);
   const auto oldFolder = std::filesystem::current_path();
   std::filesystem::current_path(folder);

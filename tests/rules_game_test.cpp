@@ -95,7 +95,7 @@ TEST_F(ComputerTurn, TheDifficultyIsTheOneInForceAtTheLevelStart) {
                                        {MoveJump, Cell(5, 5), Cell(7, 5)},
                                        {MoveClone, Cell(5, 5), Cell(5, 4)}};
   for (int d = 1; d <= 3; ++d) {
-    h.StartUserGame(b, 3, true, false, false, d);
+    h.StartPosition(b, 3, true, false, false, d);
     h.form.settings.options.difficulty = static_cast<std::uint8_t>(4 - d);  // changed too late
     h.Frame();
     EXPECT_EQ(h.play().computerMove, byDifficulty[d]) << d;

@@ -80,7 +80,7 @@ class FullBoardEnd : public testing::TestWithParam<FullCase> {};
 TEST_P(FullBoardEnd, DecidesAndCelebrates) {
   const FullCase& c = GetParam();
   GameHarness h;
-  h.StartUserGame(FullBoard(c.red, c.purple, c.blue), c.players, false, false, false);
+  h.StartPosition(FullBoard(c.red, c.purple, c.blue), c.players, false, false, false);
   h.Frame();
   EXPECT_EQ(h.play().LevelResult, 0) << "the start tune holds the decision";
   h.LetStartTuneEnd();
@@ -120,7 +120,7 @@ TEST_F(LevelEnd, NoLevelEndsWhileTheStartTunePlays) {
 }
 
 TEST_F(LevelEnd, NoCreaturesAtAllIsBlueAfterEveryonePassed) {
-  h.StartUserGame(MakeBoard({}), 3, false, false, false);
+  h.StartPosition(MakeBoard({}), 3, false, false, false);
   h.Frame();
   EXPECT_EQ(h.SoundStarts(SoundPass), 3);  // each player passes on every tick
   h.LetStartTuneEnd();
@@ -257,7 +257,7 @@ class StuckLevel : public testing::Test {
 };
 
 TEST_F(StuckLevel, IsDecidedOnceTheTuneHasPlayed) {
-  h.StartUserGame(Stuck(), 2, false, false, false);
+  h.StartPosition(Stuck(), 2, false, false, false);
   h.Run(2000);
   EXPECT_EQ(h.play().LevelResult, 0);
   h.LetStartTuneEnd();
@@ -274,7 +274,7 @@ TEST_F(StuckLevel, TiesAndLossesAsOnAFullBoard) {
   b[2][1] = CellPurple;
   b[1][2] = CellBlue;
   b[2][2] = CellBlue;
-  h.StartUserGame(b, 3, false, false, false);  // one red, two purple, two blue
+  h.StartPosition(b, 3, false, false, false);  // one red, two purple, two blue
   h.LetStartTuneEnd();
   EXPECT_EQ(h.play().LevelResult, ResultTie);
   EXPECT_EQ(h.play().Bounce, (std::array<std::uint8_t, 4>{0, 2, 8, 8}));
@@ -286,7 +286,7 @@ TEST_F(StuckLevel, TheLastReachableSlotFilledEndsTheLevel) {
   b[1][2] = CellEmpty;
   b[10][1] = CellPurple;
   b[6][6] = b[7][6] = b[6][7] = CellEmpty;
-  h.StartUserGame(b, 2, false, false, false);
+  h.StartPosition(b, 2, false, false, false);
   h.LetStartTuneEnd();
   h.Run(1000);
   ASSERT_EQ(h.play().LevelResult, 0) << "red can still move";
@@ -302,7 +302,7 @@ TEST_F(StuckLevel, TheLastReachableSlotFilledEndsTheLevel) {
 
 TEST_F(StuckLevel, AChallengeGoesOnOrEnds) {
   // Computers pass and wait their second; the level is decided on the first tick that is free.
-  h.StartUserGame(Stuck(), 3, false, true, true);
+  h.StartPosition(Stuck(), 3, false, true, true);
   h.play().ChallengeLevel = 7;
   h.LetStartTuneEnd();
   ASSERT_TRUE(h.RunUntil([&] { return h.play().LevelResult != 0; }, 1100));
@@ -313,7 +313,7 @@ TEST_F(StuckLevel, AChallengeGoesOnOrEnds) {
 
   Board lost = Stuck();
   lost[1][1] = CellPurple;
-  h.StartUserGame(lost, 3, false, true, true);
+  h.StartPosition(lost, 3, false, true, true);
   h.play().ChallengeLevel = 7;
   h.LetStartTuneEnd();
   ASSERT_TRUE(h.RunUntil([&] { return h.play().LevelResult != 0; }, 1100));

@@ -91,13 +91,20 @@ TEST_F(LevelStart, StartingALevelCancelsACelebration) {
 
 TEST_F(LevelStart, UserLevelCopiesEveryCell) {
   const Board user = MakeBoard(
-      {{1, 1, CellRed}, {2, 1, CellPurple}, {3, 1, CellBlue}, {4, 1, CellEmpty}, {5, 5, CellBlue}},
+      {{1, 1, CellRed},
+       {2, 1, CellPurple},
+       {3, 1, CellBlue},
+       {4, 1, CellEmpty},
+       {5, 5, CellBlue},
+       {7, 7, CellEmpty},
+       {8, 8, CellEmpty},
+       {9, 9, CellEmpty}},
       CellNone);
   h.StartUserGame(user, 2, false, false, false);
   Board expected = user;
   expected[3][1] = expected[5][5] = CellEmpty;
   EXPECT_EQ(h.play().board, expected);
-  EXPECT_EQ(h.play().SlotCount, 5);
+  EXPECT_EQ(h.play().SlotCount, 8);
   h.StartUserGame(user, 3, false, false, false);
   EXPECT_EQ(h.play().board, user);
 }
@@ -210,7 +217,7 @@ TEST_F(Selection, CreatureWithoutRoomCanBeSelected) {
   b[1][1] = CellRed;
   b[6][6] = CellRed;
   b[6][7] = CellEmpty;
-  h.StartUserGame(b, 2, false, false, false);
+  h.StartPosition(b, 2, false, false, false);
   h.Frame();
   Click(Cell(1, 1));
   EXPECT_EQ(h.play().SelectedCell, Cell(1, 1));

@@ -9,6 +9,7 @@
 
 #include "Didada.h"
 #include "SettingsStore.h"
+#include "GameFolders.h"
 #include "TempFolder.h"
 #include "engine/HeadlessEngine.h"
 
@@ -205,34 +206,16 @@ TEST(SettingsFilePath, FollowsTheXdgRules) {
   }
 }
 
-// The game window with $XDG_CONFIG_HOME pointing into a temporary folder.
+// The game window with its settings file in a temporary folder.
 class GameWindowSettings : public testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
-    UseConfigFolder(folder / "config");
-  }
-  void TearDown() override {
-    if (oldXdg_) {
-      ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
-  }
-  void UseConfigFolder(const std::string& configFolder) {
-    ::setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
-  }
-
-  TempFolder folder;
-  std::string settingsFile = folder / "config/DRAVELON/KRAKLIN.ini";
+  GameFolders folder;
+  std::string settingsFile = folder.SettingsFile();
   engine::HeadlessEngine engine;
-
- private:
-  std::optional<std::string> oldXdg_;
 };
 
 TEST_F(GameWindowSettings, CreationMakesTheFolderAndReadsDefaults) {
-  TForm1 form(engine);
+  TForm1 form(engine, folder.Paths());
   EXPECT_EQ(form.settingsPath, settingsFile);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "config/DRAVELON"));
   EXPECT_FALSE(FileExists(settingsFile));  // the file itself waits for the close
@@ -242,7 +225,7 @@ TEST_F(GameWindowSettings, CreationMakesTheFolderAndReadsDefaults) {
 TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
   Settings changed;
   {
-    TForm1 form(engine);
+    TForm1 form(engine, folder.Paths());
     form.settings.options.startLevel = 17;
     form.settings.playerName[2] = "ZOE";
     form.settings.highScoreTable[0] = "LEVEL 33         ZOE";
@@ -252,7 +235,7 @@ TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
     form.FormClose();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
-  TForm1 next(engine);
+  TForm1 next(engine, folder.Paths());
   ExpectSameSettings(next.settings, changed);
 }
 
@@ -261,7 +244,7 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
   WriteFileText(settingsFile, "[kraklin]\r\nOPTION3=0x0A\r\nsizex = $14 \r\nNAME2=ZOE\r\n");
   Settings read;
   {
-    TForm1 form(engine);
+    TForm1 form(engine, folder.Paths());
     read = form.settings;
     form.FormClose();
   }
@@ -273,7 +256,7 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
             "5TH=LEVEL 02         KRAKLIN\r\n6TH=LEVEL 01         KRAKLIN\r\n"
             "OPTION1=3\r\nOPTION2=3\r\nOPTION4=1\r\nOPTION5=0\r\nOPTION6=0\r\nOPTION7=2\r\n"
             "SIZEY=7\r\n");
-  TForm1 next(engine);
+  TForm1 next(engine, folder.Paths());
   ExpectSameSettings(next.settings, read);
   EXPECT_EQ(next.settings.options.startLevel, 10);
   EXPECT_EQ(next.settings.SIZEX, 20);
@@ -281,12 +264,12 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
 
 TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
   {
-    TForm1 form(engine);
+    TForm1 form(engine, folder.Paths());
     form.FormClose();
   }
   const std::string old = ReadFileText(settingsFile);
   ASSERT_FALSE(old.empty());
-  TForm1 form(engine);
+  TForm1 form(engine, folder.Paths());
   form.settings.SIZEX = 30;
   testing::internal::CaptureStderr();
   {
@@ -303,8 +286,7 @@ TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
 
 TEST_F(GameWindowSettings, UnusableConfigFolderGivesDefaultsAndOneLine) {
   WriteFileText(folder / "plain", "a file, not a folder");
-  UseConfigFolder(folder / "plain/config");
-  TForm1 form(engine);
+  TForm1 form(engine, {folder / "plain/config/DRAVELON/KRAKLIN.ini", folder.ProgramFolder()});
   ExpectSameSettings(form.settings, Settings{});
   testing::internal::CaptureStderr();
   form.FormClose();

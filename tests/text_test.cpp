@@ -10,7 +10,7 @@
 
 #include "BitmapFont.h"
 #include "Didada.h"
-#include "TempFolder.h"
+#include "GameFolders.h"
 #include "TestCatalogue.h"
 #include "engine/HeadlessEngine.h"
 
@@ -59,7 +59,7 @@ TEST(GlyphRect, CellsAre20By30Every24Pixels) {
 // block of colour k + 1, so every glyph on the back surface says which cell it came from.
 class Text : public testing::Test {
  protected:
-  Text() : engine(100000), form((Configure(), engine)) {
+  Text() : engine(100000), form(engine, folders.Paths()) {
     InstallTestCatalogue(engine);
     engine::Surface strip(912, 36, 0);
     for (int k = 0; k < GlyphCellCount; ++k) {
@@ -72,8 +72,6 @@ class Text : public testing::Test {
     engine.Fill(0);
   }
 
-  // The window reads its settings file at creation: keep it in our own folder.
-  void Configure() { ::setenv("XDG_CONFIG_HOME", (config / "config").c_str(), 1); }
 
   struct Glyph {
     int x, y, cell;
@@ -96,7 +94,7 @@ class Text : public testing::Test {
     }
   }
 
-  TempFolder config;
+  GameFolders folders;
   engine::HeadlessEngine engine;
   TForm1 form;
 };

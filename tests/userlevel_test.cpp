@@ -326,19 +326,9 @@ TEST(ProgramFolder, IsTheFolderOfThisProgram) {
 class ChargeUserlevelTest : public testing::Test {
  protected:
   ChargeUserlevelTest() {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
-    ::setenv("XDG_CONFIG_HOME", (configFolder / "").c_str(), 1);
-    form = std::make_unique<TForm1>(engine);
-    form->programFolder = programFolder.Path();
+    form = std::make_unique<TForm1>(engine, GamePaths{configFolder / "KRAKLIN.ini",
+                                                      programFolder.Path()});
     for (auto& column : form->play.UserLevelBoard) column.fill(Sentinel);
-  }
-  ~ChargeUserlevelTest() override {
-    form.reset();
-    if (oldXdg_) {
-      ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
   }
   const Board& Loaded() const { return form->play.UserLevelBoard; }
 
@@ -346,9 +336,6 @@ class ChargeUserlevelTest : public testing::Test {
   TempFolder programFolder;
   engine::HeadlessEngine engine;
   std::unique_ptr<TForm1> form;
-
- private:
-  std::optional<std::string> oldXdg_;
 };
 
 TEST_F(ChargeUserlevelTest, NoFileClearsTheFlagAndTheBoard) {

@@ -128,13 +128,10 @@ void Engine::LoadCatalogue(const std::string& assetsFolder) {
   }
 }
 
-std::string Engine::FindAssetsFolder() {
+std::string Engine::FindAssetsFolder(const std::string& programFolder) {
   std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const fs::path besideExe = exe.parent_path() / "assets";
-    if (fs::is_directory(besideExe, error)) return besideExe.string();
-  }
+  const fs::path besideProgram = fs::path(programFolder) / "assets";
+  if (fs::is_directory(besideProgram, error)) return besideProgram.string();
   return (fs::path(KRAKLIN_SOURCE_DIR) / "game" / "assets").string();
 }
 

@@ -123,7 +123,7 @@ class Engine {
   // sounds from assetsFolder. A missing or malformed file throws EngineError naming the file.
   void LoadCatalogue(const std::string& assetsFolder);
   // The assets folder next to the executable, else the one of the source tree.
-  static std::string FindAssetsFolder();
+  static std::string FindAssetsFolder(const std::string& programFolder);
   // Tests may install images and sounds of their own instead.
   void SetImage(int index, Surface image);
   void SetSoundLength(int index, std::uint32_t lengthMs);

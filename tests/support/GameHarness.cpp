@@ -1,37 +1,21 @@
 #include "GameHarness.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "Rules.h"
 #include "TestCatalogue.h"
 #include "UnitJoy.h"
+#include "UserLevelFile.h"
 
-ScopedConfigHome::ScopedConfigHome() {
-  if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
-  ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-}
-
-ScopedConfigHome::~ScopedConfigHome() {
-  if (old_) {
-    ::setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
-  } else {
-    ::unsetenv("XDG_CONFIG_HOME");
-  }
-}
-
-GameHarness::GameHarness() : engine(100000), form(engine) {
+GameHarness::GameHarness() : engine(100000), form(engine, folders.Paths()) {
   InstallTestCatalogue(engine);
-  form.settings = Settings{};
-  form.play.InputHeld = true;  // as after start-up
-  form.play.LevelResult = ResultNoLevelYet;
-}
-
-void GameHarness::Frame() {
-  PlayState& p = form.play;
-  p.CreatureCount = {};
-  form.DrawBoardAndCount();
-  form.RulesTick();
-  form.EndOfLevelCheck();
+  engine.Attach(form);
+  Frame();
+  Press(engine::vk::Space);  // ends the credits
+  Frame();                   // starts the title stage
+  Press(engine::vk::Space);  // ends the title
+  Frame();
+  engine.ClearSoundLog();
 }
 
 void GameHarness::Run(std::uint32_t ms, std::uint32_t frameMs) {
@@ -41,13 +25,13 @@ void GameHarness::Run(std::uint32_t ms, std::uint32_t frameMs) {
   }
 }
 
-void GameHarness::StartFreeGame(int level, int players, bool redComputer, bool purpleComputer,
-                                bool blueComputer, int difficulty) {
-  StartGame(1, level, players, redComputer, purpleComputer, blueComputer, difficulty);
+void GameHarness::Press(int virtualKey) {
+  engine.KeyDown(virtualKey);
+  engine.KeyUp(virtualKey);
 }
 
-void GameHarness::StartGame(int gameType, int level, int players, bool redComputer,
-                            bool purpleComputer, bool blueComputer, int difficulty) {
+void GameHarness::SetOptions(int gameType, int level, int players, bool redComputer,
+                             bool purpleComputer, bool blueComputer, int difficulty) {
   GameOptions& o = form.settings.options;
   o.gameType = static_cast<std::uint8_t>(gameType);
   o.playerCount = static_cast<std::uint8_t>(players);
@@ -55,29 +39,49 @@ void GameHarness::StartGame(int gameType, int level, int players, bool redComput
   o.playerType = {0, std::uint8_t(redComputer ? 1 : 2), std::uint8_t(purpleComputer ? 1 : 2),
                   std::uint8_t(blueComputer ? 1 : 2)};
   o.difficulty = static_cast<std::uint8_t>(difficulty);
-  form.phase.DemoRunning = false;
-  form.play.ChallengeLevel = 0;
-  form.Redepart();
-  form.phase.MenuShown = false;
-  form.phase.GameInProgress = true;
+}
+
+void GameHarness::ChooseNewGame() {
+  form.phase.MenuShown = true;
+  form.phase.OptionsShown = false;
+  form.menu.MenuCursor = 1;
+  form.menu.MenuSelectPending = true;
+  Frame();
+}
+
+void GameHarness::StartFreeGame(int level, int players, bool redComputer, bool purpleComputer,
+                                bool blueComputer, int difficulty) {
+  SetOptions(1, level, players, redComputer, purpleComputer, blueComputer, difficulty);
+  ChooseNewGame();
+  EXPECT_TRUE(form.phase.GameInProgress) << "the free game did not start";
 }
 
 void GameHarness::StartChallenge(int difficulty) {
-  GameOptions& o = form.settings.options;
-  o.gameType = 3;
-  o.difficulty = static_cast<std::uint8_t>(difficulty);
-  form.phase.DemoRunning = false;
-  form.play.levelNumber = 1;
-  form.play.ChallengeLevel = 1;
-  form.GOchalenge();
-  form.phase.MenuShown = false;
-  form.phase.GameInProgress = true;
+  form.settings.options.gameType = 3;
+  form.settings.options.difficulty = static_cast<std::uint8_t>(difficulty);
+  ChooseNewGame();
+  EXPECT_TRUE(form.phase.GameInProgress) << "the challenge did not start";
 }
 
 void GameHarness::StartUserGame(const Board& board, int players, bool redComputer,
                                 bool purpleComputer, bool blueComputer, int difficulty) {
-  form.play.UserLevelBoard = board;
-  StartGame(2, 1, players, redComputer, purpleComputer, blueComputer, difficulty);
+  ASSERT_TRUE(WriteUserLevel(folders.UserLevelFile(), 1, board, "12/05/2025").ok());
+  SetOptions(2, 1, players, redComputer, purpleComputer, blueComputer, difficulty);
+  form.phase.MenuShown = true;
+  form.phase.OptionsShown = true;  // the options screen loads the level and sees the file
+  Frame();
+  ChooseNewGame();
+  EXPECT_TRUE(form.phase.GameInProgress) << "the user level did not start";
+}
+
+void GameHarness::StartPosition(const Board& board, int players, bool redComputer,
+                                bool purpleComputer, bool blueComputer, int difficulty) {
+  Board startable{};
+  ForEachCell([&](int c, int r) { startable[c][r] = CellEmpty; });
+  startable[1][1] = CellRed;
+  StartUserGame(startable, players, redComputer, purpleComputer, blueComputer, difficulty);
+  form.play.board = board;
+  form.play.SlotCount = CountSlots(board);
 }
 
 void GameHarness::LetStartTuneEnd() {
@@ -87,13 +91,13 @@ void GameHarness::LetStartTuneEnd() {
 }
 
 void GameHarness::PointAt(CellPos cell) {
-  form.OnMouseMove(CellScreenX(cell.col, cell.row, form.settings.SIZEX) + 25,
-                   CellScreenY(cell.col, cell.row, form.settings.SIZEY) + 20, false);
+  engine.MouseMove(CellScreenX(cell.col, cell.row, form.settings.SIZEX) + 25,
+                   CellScreenY(cell.col, cell.row, form.settings.SIZEY) + 20);
 }
 
 void GameHarness::ClickAt(CellPos cell) {
   PointAt(cell);
-  form.OnMouseUp(form.pointerX, form.pointerY, engine::MouseButton::Left);
+  engine.MouseUp(form.pointerX, form.pointerY);
 }
 
 int GameHarness::SoundStarts(int n) const {

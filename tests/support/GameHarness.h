@@ -1,35 +1,22 @@
 #pragma once
-// The game window on the headless engine with a fake clock, for rules tests: starting games the
-// way the menu does, moving the pointer over cells, clicking, and running frames with the clock
-// moving between them.
+// The real game window on the headless engine with a fake clock, in folders of its own: started,
+// the presentation skipped with keys, games started from the main menu, frames run through the
+// game's own EcranFlip, the pointer moved and clicked through the window's mouse handlers.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "Didada.h"
-#include "TempFolder.h"
+#include "GameFolders.h"
 #include "engine/HeadlessEngine.h"
-
-// Points $XDG_CONFIG_HOME into a temporary folder while it lives, so the window's settings file
-// never touches the user's own.
-class ScopedConfigHome {
- public:
-  ScopedConfigHome();
-  ~ScopedConfigHome();
-  ScopedConfigHome(const ScopedConfigHome&) = delete;
-  ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
-
- private:
-  TempFolder folder_;
-  std::optional<std::string> old_;
-};
 
 class GameHarness {
  public:
+  // The window is created and started; the credits and the title are skipped with keys, so the
+  // main menu shows over the star field and the sound log is empty.
   GameHarness();
 
-  // The rules steps of one frame, in frame order: counts zeroed, board scan, rules, end check.
-  void Frame();
+  // One frame of the game (EcranFlip) and its present; the clock does not move.
+  void Frame() { engine.Frame(); }
   // Frames every frameMs for ms milliseconds of the fake clock; timers fire between frames.
   void Run(std::uint32_t ms, std::uint32_t frameMs = 16);
   // Runs frames until pred holds or maxMs have passed; returns whether it held.
@@ -43,16 +30,26 @@ class GameHarness {
     return pred();
   }
 
-  // What New game does for a free game and for a challenge.
+  // Sets the options and chooses New game in the main menu; the game starts in that frame.
   void StartFreeGame(int level, int players, bool redComputer, bool purpleComputer,
                      bool blueComputer, int difficulty = 2);
   void StartChallenge(int difficulty = 2);
-  // A free game on a board of our own, as a user level of that board.
+  // A user-level game on a board of our own, saved as user level 1 in the program folder's
+  // Levels.vrl and shown once on the options screen (which loads it) before New game.
   void StartUserGame(const Board& board, int players, bool redComputer, bool purpleComputer,
                      bool blueComputer, int difficulty = 2);
+  // A game on a position that no level starts with (a full, stuck or empty board): a user level
+  // is started from the menu, then its board becomes `board`, whose slots the level counts.
+  void StartPosition(const Board& board, int players, bool redComputer, bool purpleComputer,
+                     bool blueComputer, int difficulty = 2);
+  // Chooses New game in the main menu, as Enter on it does, and runs the frame that acts on it.
+  void ChooseNewGame();
   // Runs frames until the level-start tune has ended, then the first frame after it (whose
   // end-of-level check is the first that can decide).
   void LetStartTuneEnd();
+
+  // A key pressed and released through the engine (the window's key handler sees the press).
+  void Press(int virtualKey);
 
   // Moves the pointer to the middle of a cell, and releases a mouse button there, through the
   // window's mouse handlers.
@@ -66,11 +63,11 @@ class GameHarness {
   PlayState& play() { return form.play; }
 
  private:
-  void StartGame(int gameType, int level, int players, bool redComputer, bool purpleComputer,
-                 bool blueComputer, int difficulty);
-  ScopedConfigHome config_;
+  void SetOptions(int gameType, int level, int players, bool redComputer, bool purpleComputer,
+                  bool blueComputer, int difficulty);
 
  public:
+  GameFolders folders;
   engine::HeadlessEngine engine;
   TForm1 form;
 };

@@ -1,0 +1,267 @@
+// The menu layer: the main menu and the options screen, drawn over whatever the frame already
+// holds (star field or plain background, a running game or the demo).
+#include <algorithm>
+#include <string>
+
+#include "Catalogue.h"
+#include "Didada.h"
+#include "MenuRules.h"
+#include "Rules.h"
+#include "UnitJoy.h"
+#include "UnitNiveaux.h"
+
+namespace {
+
+constexpr int MenuPictureX = 175, MenuPictureY = 90;
+constexpr int RowsX = 100;
+constexpr int HelpX = 120;
+constexpr int PreviewPanelX = 505, PreviewPanelY = 155;
+constexpr int PreviewOriginX = 510, PreviewOriginY = 170;
+constexpr int MinStartSlots = 4;  // a user level needs room to move
+
+// Key codes the name editor takes: space, digits, letters (and the few codes between).
+constexpr int FirstNameKey = 48, LastNameKey = 90;
+constexpr std::uint8_t NameLengthMax = 7;
+
+// The red score panel's 2 x 3 pixel block that every creature of the preview shows.
+constexpr engine::Rect PreviewDot{60, 60, 62, 63};
+
+int EmptySlots(const Board& board) {
+  int empty = 0;
+  ForEachCell([&](int c, int r) { empty += board[c][r] == CellEmpty; });
+  return empty;
+}
+
+bool HasCreatureOfPlayersUpTo(const Board& board, int players) {
+  bool found = false;
+  ForEachCell([&](int c, int r) {
+    const int p = PlayerOf(board[c][r]);
+    found = found || (p >= 1 && p <= players);
+  });
+  return found;
+}
+
+bool WhollyOnScreen(std::int64_t x, std::int64_t y, int width, int height) {
+  return x >= 0 && y >= 0 && x + width <= engine::ScreenWidth && y + height <= engine::ScreenHeight;
+}
+
+}  // namespace
+
+void TForm1::AfficheMenu() {
+  if (!phase.OptionsShown && !MainMenuPass()) return;
+  if (phase.OptionsShown) OptionsPass();
+}
+
+bool TForm1::MainMenuPass() {
+  if (menu.MenuSelectPending) {
+    menu.MenuSelectPending = false;
+    switch (menu.MenuCursor) {
+      case MenuQuit:
+        phase.QuitRequested = true;
+        engine.ShutDownSound();
+        break;
+      case MenuOptions:
+        phase.OptionsShown = true;  // the cursor stays 2: the start-level row is highlighted
+        break;
+      case MenuNewGame:
+        if (StartNewGame()) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  menu.MenuCursor = WrapMainMenuCursor(menu.MenuCursor);
+  static constexpr int Picture[4] = {0, image::MenuNewGame, image::MenuOptions, image::MenuQuit};
+  engine.Draw(MenuPictureX, MenuPictureY, Picture[menu.MenuCursor], true);
+  return true;
+}
+
+bool TForm1::StartNewGame() {
+  const GameOptions& o = settings.options;
+  switch (o.gameType) {
+    case GameTypeChallenge:
+      phase.DemoRunning = false;
+      play.levelNumber = 1;
+      play.ChallengeLevel = 1;
+      GOchalenge();
+      break;
+    case GameTypeFree:
+      phase.DemoRunning = false;
+      play.ChallengeLevel = 0;
+      Redepart();
+      break;
+    case GameTypeUserLevel: {
+      if (!UserLevelFilePresent) return false;
+      phase.DemoRunning = false;
+      ChargeUserlevel(o.startLevel);
+      // A level without a creature of any player in the game would be decided at once; it is
+      // refused like one without room to move.
+      const int players = std::min<int>(o.playerCount, PlayerCountMax);
+      if (EmptySlots(play.UserLevelBoard) < MinStartSlots ||
+          !HasCreatureOfPlayersUpTo(play.UserLevelBoard, players)) {
+        UserLevelFilePresent = false;
+        return true;
+      }
+      play.ChallengeLevel = 0;
+      Redepart();
+      break;
+    }
+    default:
+      return false;
+  }
+  phase.MenuShown = false;
+  phase.GameInProgress = true;
+  return true;
+}
+
+void TForm1::OptionsPass() {
+  GameOptions& o = settings.options;
+  const bool challenge = o.gameType == GameTypeChallenge;
+  if (challenge) {
+    // A challenge is always level 1 upwards, the human red against two computers.
+    o.startLevel = 1;
+    o.playerCount = 3;
+    o.playerType = {0, 0, PlayerTypeComputer, PlayerTypeComputer};
+  }
+  switch (o.gameType) {
+    case GameTypeFree:
+      Affichetexte(RowsX, 50, "GAME TYPE FREE ");
+      break;
+    case GameTypeUserLevel:
+      Affichetexte(RowsX, 50, "GAME TYPE USER LEVEL ");
+      break;
+    case GameTypeChallenge:
+      Affichetexte(RowsX, 50, "GAME TYPE CHALLENGE ");
+      break;
+    default:
+      break;
+  }
+  DrawHelpLines(challenge);
+  DrawOptionRows();
+  engine.Draw(blink.BlinkPhase ? 70 : 75, 50 * menu.MenuCursor + 50, image::OptionsPointer, true);
+  DrawLevelPreview();
+  if (menu.NameEditing) NameEditStep();
+}
+
+void TForm1::DrawHelpLines(bool challenge) {
+  const std::uint8_t row = menu.MenuCursor;
+  std::string hint;
+  if (row == RowGameType) {
+    hint = " Move arrows LEFT RIGHT to select the game Mode ";
+  } else if (row == RowPlayerCount) {
+    hint = challenge ? " Challenge mode is 3 players "
+                     : " Move arrows LEFT RIGHT to select how many players are in the game ";
+  } else if (row == RowStartLevel) {
+    hint = challenge ? " In challenge mode first level is 1 "
+                     : " Move arrows LEFT RIGHT to select start level ";
+  } else if (row >= RowFirstPlayer && row < RowDifficulty) {
+    hint = challenge ? " In Challenge Mode no change availlable "
+                     : " Move arrows LEFT RIGHT to change opponent type ";
+  } else if (row == RowDifficulty) {
+    hint = " Move arrows LEFT RIGHT to change difficulty ";
+  }
+
+  engine::Canvas& canvas = engine.GetCanvas();
+  const auto c = static_cast<std::uint8_t>((blink.RampStep + 100) % 256);
+  switch (blink.RampColour) {
+    case 1:
+      canvas.fontColour = {20, 20, c};
+      break;
+    case 2:
+      canvas.fontColour = {c, 20, 20};
+      break;
+    case 3:
+      canvas.fontColour = {c, 20, c};
+      break;
+    default:
+      break;
+  }
+  canvas.transparentBackground = true;
+  if (!hint.empty()) canvas.TextOut(HelpX, 16, hint);
+  if (row >= RowFirstPlayer && row < RowDifficulty &&
+      settings.options.playerType[row - 2] != PlayerTypeComputer) {
+    canvas.TextOut(HelpX, 31, " Press Enter to change Player Name ");
+  }
+  canvas.TextOut(HelpX, 1, " Press ESC to go back.  Move arrows UP DOWN LEFT and RIGHT to select ");
+  // The frame-rate line shares the canvas and keeps its opaque background; the colour stays.
+  canvas.transparentBackground = false;
+  engine.ReleaseCanvas();
+}
+
+void TForm1::DrawOptionRows() {
+  const GameOptions& o = settings.options;
+  const std::string level = std::to_string(o.startLevel);
+  Affichetexte(RowsX, 150,
+               (o.gameType == GameTypeUserLevel ? "USER LEVEL   " : "SELECTED LEVEL   ") + level);
+  Affichetexte(RowsX, 100, "NUMBER OF PLAYERS  " + std::to_string(o.playerCount));
+
+  // Each player's row, with the marker after the name where the edit cursor blinks.
+  static constexpr const char* Marker[4] = {"", "?", "*", "!"};
+  for (int p = 1; p <= PlayerCountMax; ++p) {
+    if (p == 2 && o.playerCount == 1) continue;
+    if (p == 3 && o.playerCount != 3) continue;
+    const int y = 50 * (p + 2) + 40;
+    engine.Draw(115, y, image::MiniCreature[p], true);
+    Affichetexte(150, y + 10,
+                 o.playerType[p] == PlayerTypeComputer
+                     ? std::string("COMPUTER")
+                     : "HUMAN   " + settings.playerName[p] + Marker[p]);
+  }
+
+  static constexpr const char* Strength[4] = {"", " STUPID", " NORMAL", " EXPERT"};
+  Affichetexte(RowsX, 350,
+               std::string("INTELLIGENCE ") + (o.difficulty <= 3 ? Strength[o.difficulty] : ""));
+}
+
+void TForm1::DrawLevelPreview() {
+  engine.Draw(PreviewPanelX, PreviewPanelY, image::PreviewPanel, false);
+  const GameOptions& o = settings.options;
+  const engine::Surface& slot = engine.Image(image::MiniSlot);
+  auto drawCell = [&](const Board& cells, int c, int r) {
+    const std::uint8_t code = cells[c][r];
+    if (code != CellEmpty && !IsCreature(code)) return;
+    const std::int64_t x = CellScreenX(c, r, settings.SIZEX) / 5 + PreviewOriginX;
+    const std::int64_t y = CellScreenY(c, r, settings.SIZEY) / 5 + PreviewOriginY;
+    // A spacing from an edited settings file or a drag can push the preview off the screen.
+    if (!WhollyOnScreen(x, y, slot.Width(), slot.Height())) return;
+    engine.Draw(static_cast<int>(x), static_cast<int>(y), image::MiniSlot, true);
+    if (IsCreature(code) && WhollyOnScreen(x + 5, y + 3, PreviewDot.Width(), PreviewDot.Height())) {
+      engine.DrawPart(static_cast<int>(x + 5), static_cast<int>(y + 3), PreviewDot,
+                      image::ScorePanel[1], true);
+    }
+  };
+
+  if (o.gameType == GameTypeUserLevel) {
+    if (!UserLevelFilePresent && blink.BlinkPhase) Affichetexte(510, 190, "NONE");
+    ChargeUserlevel(o.startLevel);
+    // Row by row from the bottom up: the upper rows' miniatures overlap the lower ones.
+    for (int r = BoardSide; r >= 1; --r) {
+      for (int c = 1; c <= BoardSide; ++c) drawCell(play.UserLevelBoard, c, r);
+    }
+  } else {
+    const Board& level = BuiltInLevel(o.startLevel);
+    ForEachCell([&](int c, int r) { drawCell(level, c, r); });
+  }
+}
+
+void TForm1::NameEditStep() {
+  const int player = menu.MenuCursor - 2;
+  if (player < 1 || player > PlayerCountMax) return;
+  std::string& name = settings.playerName[player];
+  if (LastKey == engine::vk::Back && menu.NameEditCount > 0) {
+    LastKey = 0;
+    --menu.NameEditCount;
+    if (!name.empty()) name.pop_back();
+  }
+  if (LastKey == engine::vk::Space || (LastKey >= FirstNameKey && LastKey <= LastNameKey)) {
+    if (menu.NameEditCount < NameLengthMax) {
+      ++menu.NameEditCount;
+      name += static_cast<char>(LastKey);
+    }
+    if (menu.NameEditCount >= NameLengthMax) {
+      menu.NameEditCount = 0;
+      menu.NameEditing = false;
+    }
+    LastKey = 0;
+  }
+}

@@ -1,0 +1,7 @@
+#include "GameFolders.h"
+
+#include <filesystem>
+
+GameFolders::GameFolders() {
+  std::filesystem::create_directories(ProgramFolder());
+}

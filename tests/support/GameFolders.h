@@ -1,0 +1,23 @@
+#pragma once
+// A game window's own corner of the disk: a fresh temporary folder holding its settings file and
+// its program folder (where the user level file is looked for), removed with everything in it at
+// the end. No test touches the user's home folder.
+#include <string>
+
+#include "Didada.h"
+#include "TempFolder.h"
+
+class GameFolders {
+ public:
+  GameFolders();  // makes the program folder; the settings folder is left to the game
+
+  GamePaths Paths() const { return {SettingsFile(), ProgramFolder()}; }
+  std::string SettingsFile() const { return folder_ / "config/DRAVELON/KRAKLIN.ini"; }
+  std::string ProgramFolder() const { return folder_ / "bin/"; }
+  std::string UserLevelFile() const { return ProgramFolder() + "Levels.vrl"; }
+  // Any other place inside the folder.
+  std::string operator/(const std::string& name) const { return folder_ / name; }
+
+ private:
+  TempFolder folder_;
+};
