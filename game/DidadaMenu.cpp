@@ -225,7 +225,8 @@ void TForm1::DrawLevelPreview() {
     // A spacing from an edited settings file or a drag can push the preview off the screen.
     if (!WhollyOnScreen(x, y, slot.Width(), slot.Height())) return;
     engine.Draw(static_cast<int>(x), static_cast<int>(y), image::MiniSlot, true);
-    if (IsCreature(code) && WhollyOnScreen(x + 5, y + 3, PreviewDot.Width(), PreviewDot.Height())) {
+    // The dot lies inside its slot, so it is on the screen too.
+    if (IsCreature(code)) {
       engine.DrawPart(static_cast<int>(x + 5), static_cast<int>(y + 3), PreviewDot,
                       image::ScorePanel[1], true);
     }
