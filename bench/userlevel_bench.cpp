@@ -9,46 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "BenchFolder.h"
 #include "Didada.h"
 #include "UserLevelFile.h"
 #include "engine/HeadlessEngine.h"
 
 namespace {
-
-// A temporary program folder and settings folder, removed at the end.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = std::filesystem::temp_directory_path() / "kraklin-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern + "/";
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-Board LevelBoard(int n) {
-  Board b{};
-  const std::uint8_t codes[] = {CellNone, CellEmpty, CellRed, CellPurple, CellBlue};
-  for (int col = 1; col <= BoardSide; ++col) {
-    for (int row = 1; row <= BoardSide; ++row) b[col][row] = codes[(col * 7 + row * 3 + n) % 5];
-  }
-  return b;
-}
-
-// All fifty levels, in the file name the editor creates.
-void WriteAllLevels(const std::string& folder) {
-  const std::string path = folder + std::string(EditorLevelFileName);
-  for (int n = 1; n <= UserLevelCount; ++n) {
-    if (!WriteUserLevel(path, n, LevelBoard(n), "12/05/2025").ok()) std::abort();
-  }
-}
 
 void BM_ChargeUserlevelAllFifty(benchmark::State& state) {
   BenchFolder folder;
@@ -60,7 +26,8 @@ void BM_ChargeUserlevelAllFifty(benchmark::State& state) {
     form.ChargeUserlevel(level);
     benchmark::DoNotOptimize(form.play.UserLevelBoard);
   }
-  if (!form.UserLevelFilePresent || form.play.UserLevelBoard[1][1] != LevelBoard(level)[1][1]) {
+  if (!form.UserLevelFilePresent ||
+      form.play.UserLevelBoard[1][1] != BenchLevelBoard(level)[1][1]) {
     state.SkipWithError("level not loaded");
   }
 }
