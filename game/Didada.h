@@ -123,6 +123,8 @@ class TForm1 : public engine::GameHandlers {
   void trouve(int key);  // key-down
   void Bougesouris(std::int32_t x, std::int32_t y, bool rightButtonDown);
   void Cliquesouris();
+  void OBJoystick1Joy1Up();
+  void OBJoystick1Joy1Down();
 
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
   void RulesTick();  // the rules steps of the game tick, after the drawing

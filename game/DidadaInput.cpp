@@ -19,7 +19,32 @@ void TForm1::OnMouseUp(int, int, engine::MouseButton) {
   Cliquesouris();
 }
 
-void TForm1::OnJoystick(engine::JoyDirection) {}
+void TForm1::OnJoystick(engine::JoyDirection direction) {
+  if (direction == engine::JoyDirection::Up) OBJoystick1Joy1Up();
+  if (direction == engine::JoyDirection::Down) OBJoystick1Joy1Down();
+}
+
+// The joystick moves the menu cursor silently. On the options screen it steps like the arrow
+// keys, so the cursor stays on the seven rows and a name edit ends when the row changes.
+void TForm1::OBJoystick1Joy1Up() {
+  if (!phase.MenuShown) return;
+  if (phase.OptionsShown) {
+    menu.NameEditing = false;
+    menu.MenuCursor = OptionsRowAbove(menu.MenuCursor, settings.options.playerCount);
+  } else {
+    --menu.MenuCursor;
+  }
+}
+
+void TForm1::OBJoystick1Joy1Down() {
+  if (!phase.MenuShown) return;
+  if (phase.OptionsShown) {
+    menu.NameEditing = false;
+    menu.MenuCursor = OptionsRowBelow(menu.MenuCursor, settings.options.playerCount);
+  } else {
+    ++menu.MenuCursor;
+  }
+}
 
 void TForm1::trouve(int key) {
   // During the presentation a key only ends the current stage.

@@ -422,4 +422,38 @@ TEST_F(Menu, HelpLinesLeaveTheFrameRateLineOpaque) {
   EXPECT_GT(paperPixels, 100);
 }
 
+TEST_F(Menu, JoystickMovesTheMainMenuCursorSilently) {
+  h.engine.Joystick(engine::JoyDirection::Up);
+  h.Frame();
+  EXPECT_EQ(h.form.menu.MenuCursor, 3) << "Up on New game highlights Quit";
+  h.engine.Joystick(engine::JoyDirection::Down);
+  h.Frame();
+  EXPECT_EQ(h.form.menu.MenuCursor, 1) << "Down on Quit highlights New game";
+  h.engine.Joystick(engine::JoyDirection::Left);
+  h.engine.Joystick(engine::JoyDirection::UpRight);
+  h.Frame();
+  EXPECT_EQ(h.form.menu.MenuCursor, 1) << "only Up and Down move it";
+  EXPECT_TRUE(h.engine.SoundLog().empty());
+
+  h.form.phase.MenuShown = false;
+  h.engine.Joystick(engine::JoyDirection::Down);
+  EXPECT_EQ(h.form.menu.MenuCursor, 1) << "nothing while the menu is hidden";
+}
+
+TEST_F(Menu, JoystickOnTheOptionsScreenStaysOnTheRowsAndEndsANameEdit) {
+  Options() = {GameTypeFree, 2, 5, {0, 2, 2, 0}, 2};
+  OnRow(4);
+  Key(Return);
+  ASSERT_TRUE(h.form.menu.NameEditing);
+  h.engine.ClearSoundLog();
+  h.engine.Joystick(engine::JoyDirection::Down);
+  EXPECT_EQ(h.form.menu.MenuCursor, 6) << "player 3 is not in the game";
+  EXPECT_FALSE(h.form.menu.NameEditing);
+  h.engine.Joystick(engine::JoyDirection::Down);
+  EXPECT_EQ(h.form.menu.MenuCursor, 0);
+  h.engine.Joystick(engine::JoyDirection::Up);
+  EXPECT_EQ(h.form.menu.MenuCursor, 6);
+  EXPECT_TRUE(h.engine.SoundLog().empty());
+}
+
 }  // namespace
