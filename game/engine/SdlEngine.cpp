@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -45,6 +46,9 @@ struct SdlEngine::Impl {
   double framePeriodMs = 1000.0 / UncappedRefreshHz;
   Uint64 lastPresent = 0;
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
+  // Key state as of the event being handled: SDL's own state already holds every event of the
+  // pass, so a quick tap would read as up while its own key-down is handled.
+  std::array<bool, SDL_NUM_SCANCODES> keyDown{};
 
   bool audio = false;
   int audioRate = 0;
@@ -183,11 +187,11 @@ SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {
 SdlEngine::~SdlEngine() = default;
 
 bool SdlEngine::IsKeyDown(int virtualKey) const {
-  int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
   for (SDL_Keycode key : SdlKeysFromVirtualKey(virtualKey)) {
     const SDL_Scancode code = SDL_GetScancodeFromKey(key);
-    if (code > SDL_SCANCODE_UNKNOWN && code < count && state[code]) return true;
+    if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES && impl_->keyDown[code]) {
+      return true;
+    }
   }
   return false;
 }
@@ -273,7 +277,16 @@ int SdlEngine::Run(GameHandlers& game) {
       case SDL_QUIT:
         Guarded([&] { game.OnCloseRequest(); });
         break;
+      case SDL_KEYUP:
+        if (event.key.keysym.scancode < SDL_NUM_SCANCODES)
+          d.keyDown[event.key.keysym.scancode] = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) d.keyDown.fill(false);
+        break;
       case SDL_KEYDOWN:
+        if (event.key.keysym.scancode < SDL_NUM_SCANCODES)
+          d.keyDown[event.key.keysym.scancode] = true;
         if (event.key.keysym.sym == SDLK_F11) {
           if (!event.key.repeat) d.ToggleFullScreen();
         } else if (const int key = VirtualKeyFromSdl(event.key.keysym.sym); key != 0) {
