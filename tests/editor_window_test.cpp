@@ -7,9 +7,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 #include <memory>
@@ -257,6 +259,56 @@ TEST_F(EditorWindow, ExitAndWindowCloseAskAboutUnsavedEdits) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(prompts.asked, (std::vector<int>{1, 1, 1}));
   EXPECT_FALSE(FileExists(folder / "levels.vrl"));
+}
+
+// Answers the window's own modal boxes with `answer` as they come up, noting title and text.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      seen.push_back({box->windowTitle(), box->text()});
+      QAbstractButton* button = box->button(answer_);
+      if (button == nullptr) button = box->button(QMessageBox::Ok);
+      button->click();
+    });
+    timer_.start(5);
+  }
+  std::vector<std::pair<QString, QString>> seen;
+
+ private:
+  QMessageBox::StandardButton answer_;
+  QTimer timer_;
+};
+
+TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
+  form = std::make_unique<TForm1>(folder.Path());
+  Show();
+  {
+    BoxAnswerer ok(QMessageBox::Ok);
+    Child<QPushButton>("Save")->click();
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"LEVEL EDITOR", "You need a Red player Start Position"},
+        {"LEVEL EDITOR", "You need a Purple player Start Position"},
+        {"LEVEL EDITOR", "You need a Blue player Start Position"},
+        {"LEVEL EDITOR", "WARNING your level seems too little !"}};
+    EXPECT_EQ(ok.seen, expected);
+  }
+  Press(Child("ecran"), {10, 10});
+  {
+    BoxAnswerer cancel(QMessageBox::Cancel);
+    Child<QPushButton>("Button1")->click();
+    ASSERT_EQ(cancel.seen.size(), 1u);
+    EXPECT_EQ(cancel.seen[0].first, "LEVEL EDITOR");
+    EXPECT_TRUE(form->isVisible());
+  }
+  {
+    BoxAnswerer discard(QMessageBox::Discard);
+    Child<QPushButton>("Button1")->click();
+    EXPECT_EQ(discard.seen.size(), 1u);
+    EXPECT_FALSE(form->isVisible());
+  }
 }
 
 }  // namespace
