@@ -67,13 +67,13 @@ class EditorSessionTest : public ::testing::Test {
 
 TEST_F(EditorSessionTest, OpensLevelOneEmptyWithoutAFile) {
   EditorSession& s = Open();
-  EXPECT_EQ(s.Level(), 1);
+  EXPECT_EQ(s.EditorLevel(), 1);
   EXPECT_EQ(s.UpDownPosition(), 0);
   EXPECT_EQ(s.LevelLabel(), "USER LEVEL 1 /50");
   EXPECT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
   EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
   EXPECT_EQ(s.FileLabel(), folder.Path() + " Levels.vrl");
-  EXPECT_TRUE(SameCells(s.Cells(), Board{}));
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
   EXPECT_EQ(s.SelectedItem(), ItemSquare);
   EXPECT_EQ(s.Preview().At(0, 0), Black) << "the preview starts black";
   EXPECT_EQ(s.Grid().At(1, 100), Red) << "opening draws the grid twice";
@@ -85,29 +85,29 @@ TEST_F(EditorSessionTest, OpensLevelOneOfTheFileWithItsDate) {
   Store(2, Pattern(2));
   EditorSession& s = Open();
   EXPECT_EQ(s.DateLabel(), "Created on : 01/02/2003");
-  EXPECT_TRUE(SameCells(s.Cells(), Pattern(1)));
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(1)));
 }
 
 TEST_F(EditorSessionTest, PressPlacesTheChosenObjectAnyCellAndMarksUnsaved) {
   EditorSession& s = Open();
   s.PressOnGrid(0, 0);
-  EXPECT_EQ(s.Cells()[1][1], CellEmpty);
+  EXPECT_EQ(s.EditorBoard()[1][1], CellEmpty);
   EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
   s.Choose(ItemPurple);
   s.PressOnGrid(377, 369);
-  EXPECT_EQ(s.Cells()[10][10], CellPurple);
+  EXPECT_EQ(s.EditorBoard()[10][10], CellPurple);
   s.Choose(ItemRed);
   s.PressOnGrid(370, 340);
-  EXPECT_EQ(s.Cells()[10][10], CellRed) << "a creature replaces another";
+  EXPECT_EQ(s.EditorBoard()[10][10], CellRed) << "a creature replaces another";
   s.Choose(ItemBlank);
   s.PressOnGrid(37, 36);
-  EXPECT_EQ(s.Cells()[1][1], CellNone);
+  EXPECT_EQ(s.EditorBoard()[1][1], CellNone);
 }
 
 TEST_F(EditorSessionTest, PressBelowRowTenPlacesNothingButMarksUnsaved) {
   EditorSession& s = Open();
   s.PressOnGrid(100, 370);
-  EXPECT_TRUE(SameCells(s.Cells(), Board{}));
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
   EXPECT_TRUE(s.Unsaved());
   EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
 }
@@ -120,12 +120,12 @@ TEST_F(EditorSessionTest, FillAndClearChangeTheGridAndMarkUnsaved) {
   for (int c = 1; c <= 10; ++c) {
     for (int r = 1; r <= 10; ++r) blue[c][r] = CellBlue;
   }
-  EXPECT_TRUE(SameCells(s.Cells(), blue));
+  EXPECT_TRUE(SameCells(s.EditorBoard(), blue));
   EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
   EXPECT_EQ(s.Preview().At(116, 70), RedDot) << "the preview follows";
   ASSERT_TRUE(s.Save());
   s.ClearGrid();
-  EXPECT_TRUE(SameCells(s.Cells(), Board{}));
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
   EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
   ASSERT_TRUE(s.Save());
   s.Choose(ItemBlank);
@@ -136,22 +136,22 @@ TEST_F(EditorSessionTest, FillAndClearChangeTheGridAndMarkUnsaved) {
 TEST_F(EditorSessionTest, SixtyStepsUpEndAtFiftyAndStepsBeyondKeepTheEdits) {
   EditorSession& s = Open();
   Arrow(Direction::Next, 49);
-  EXPECT_EQ(s.Level(), 50);
+  EXPECT_EQ(s.EditorLevel(), 50);
   EXPECT_EQ(s.LevelLabel(), "USER LEVEL 50 /50");
   Store(50, Pattern(5));  // a step beyond 50 does not read the file again
   Press(4, 4);
   Arrow(Direction::Next, 11);
-  EXPECT_EQ(s.Level(), 50);
+  EXPECT_EQ(s.EditorLevel(), 50);
   EXPECT_EQ(s.UpDownPosition(), 60);
-  EXPECT_EQ(s.Cells()[4][4], CellEmpty);
+  EXPECT_EQ(s.EditorBoard()[4][4], CellEmpty);
   EXPECT_TRUE(s.Unsaved());
   EXPECT_TRUE(prompts.asked.empty());
   // Back down one level per press.
   prompts.answers = {UnsavedChoice::Discard};
   Arrow(Direction::Previous);
-  EXPECT_EQ(s.Level(), 49);
+  EXPECT_EQ(s.EditorLevel(), 49);
   Arrow(Direction::Previous);
-  EXPECT_EQ(s.Level(), 48);
+  EXPECT_EQ(s.EditorLevel(), 48);
   EXPECT_EQ(s.UpDownPosition(), 58);
 }
 
@@ -159,9 +159,9 @@ TEST_F(EditorSessionTest, DownAtLevelOneAfterStartReportsNothing) {
   EditorSession& s = Open();
   Press(2, 2);
   Arrow(Direction::Previous, 3);
-  EXPECT_EQ(s.Level(), 1);
+  EXPECT_EQ(s.EditorLevel(), 1);
   EXPECT_EQ(s.UpDownPosition(), 0);
-  EXPECT_EQ(s.Cells()[2][2], CellEmpty);
+  EXPECT_EQ(s.EditorBoard()[2][2], CellEmpty);
   EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -170,17 +170,17 @@ TEST_F(EditorSessionTest, StepAwayFromEditsAsksAndDiscardReloadsFromTheFile) {
   Store(4, Pattern(4));
   EditorSession& s = Open();
   Arrow(Direction::Next, 2);
-  ASSERT_EQ(s.Level(), 3);
+  ASSERT_EQ(s.EditorLevel(), 3);
   s.Choose(ItemBlank);
   s.FillGrid();
   prompts.answers = {UnsavedChoice::Discard};
   Arrow(Direction::Next);
   EXPECT_EQ(prompts.asked, std::vector<int>{3});
-  EXPECT_EQ(s.Level(), 4);
-  EXPECT_TRUE(SameCells(s.Cells(), Pattern(4)));
+  EXPECT_EQ(s.EditorLevel(), 4);
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(4)));
   Arrow(Direction::Previous);
-  EXPECT_EQ(s.Level(), 3);
-  EXPECT_TRUE(SameCells(s.Cells(), Pattern(3)));
+  EXPECT_EQ(s.EditorLevel(), 3);
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(3)));
   EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
   EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 3).cells, Pattern(3)));
 }
@@ -190,9 +190,9 @@ TEST_F(EditorSessionTest, CancelStaysOnTheLevelWithItsEdits) {
   Press(5, 5);
   prompts.answers = {UnsavedChoice::Cancel};
   Arrow(Direction::Next);
-  EXPECT_EQ(s.Level(), 1);
+  EXPECT_EQ(s.EditorLevel(), 1);
   EXPECT_EQ(s.UpDownPosition(), 0) << "the control keeps in step with the level";
-  EXPECT_EQ(s.Cells()[5][5], CellEmpty);
+  EXPECT_EQ(s.EditorBoard()[5][5], CellEmpty);
   EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
   EXPECT_FALSE(FileExists(FilePath()));
 }
@@ -203,7 +203,7 @@ TEST_F(EditorSessionTest, SaveAnswerStoresTheEditsThenSteps) {
   s.FillGrid();
   prompts.answers = {UnsavedChoice::Save};
   Arrow(Direction::Next);
-  EXPECT_EQ(s.Level(), 2);
+  EXPECT_EQ(s.EditorLevel(), 2);
   const UserLevel stored = ReadUserLevel(FilePath(), 1);
   EXPECT_EQ(stored.date, Today);
   EXPECT_EQ(stored.cells[7][3], CellRed);
@@ -217,7 +217,7 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   Store(8, Pattern(8));
   EditorSession& s = Open();
   Arrow(Direction::Next, 6);
-  ASSERT_EQ(s.Level(), 7);
+  ASSERT_EQ(s.EditorLevel(), 7);
   EXPECT_TRUE(s.Save()) << "an all-blank level is stored too";
   EXPECT_EQ(prompts.informed,
             (std::vector<std::string>{
@@ -237,7 +237,7 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   Press(2, 9);
   s.Choose(ItemBlue);
   Press(3, 9);
-  Board drawn = s.Cells();
+  Board drawn = s.EditorBoard();
   EXPECT_TRUE(s.Save());
   EXPECT_TRUE(prompts.informed.empty());
   EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
@@ -313,8 +313,8 @@ TEST_F(EditorSessionTest, SaveAnswerThatFailsStaysOnTheLevel) {
     FileSizeLimit limit(before.size());
     Arrow(Direction::Next);
   }
-  EXPECT_EQ(s.Level(), 1);
-  EXPECT_EQ(s.Cells()[1][1], CellEmpty);
+  EXPECT_EQ(s.EditorLevel(), 1);
+  EXPECT_EQ(s.EditorBoard()[1][1], CellEmpty);
   EXPECT_EQ(ReadFileText(FilePath()), before);
 }
 
@@ -325,18 +325,18 @@ TEST_F(EditorSessionTest, DamagedLevelLoadsWhatIsValidTellsOnceAndSavesWhole) {
   ASSERT_EQ(prompts.informed.size(), 1u);
   EXPECT_NE(prompts.informed[0].find("User level 1"), std::string::npos);
   EXPECT_NE(prompts.informed[0].find(FilePath()), std::string::npos);
-  EXPECT_EQ(s.Cells()[1][1], CellEmpty);
-  EXPECT_EQ(s.Cells()[2][1], CellRed);
-  EXPECT_EQ(s.Cells()[3][1], CellPurple);
-  EXPECT_EQ(s.Cells()[4][1], CellBlue);
-  EXPECT_EQ(s.Cells()[5][1], CellNone);
-  EXPECT_EQ(s.Cells()[6][1], CellNone) << "nothing after the fault";
+  EXPECT_EQ(s.EditorBoard()[1][1], CellEmpty);
+  EXPECT_EQ(s.EditorBoard()[2][1], CellRed);
+  EXPECT_EQ(s.EditorBoard()[3][1], CellPurple);
+  EXPECT_EQ(s.EditorBoard()[4][1], CellBlue);
+  EXPECT_EQ(s.EditorBoard()[5][1], CellNone);
+  EXPECT_EQ(s.EditorBoard()[6][1], CellNone) << "nothing after the fault";
   EXPECT_EQ(s.DateLabel(), "Created on : today");
   prompts.informed.clear();
   ASSERT_TRUE(s.Save());
   const UserLevel stored = ReadUserLevel(FilePath(), 1);
   EXPECT_FALSE(stored.damaged);
-  EXPECT_TRUE(SameCells(stored.cells, s.Cells()));
+  EXPECT_TRUE(SameCells(stored.cells, s.EditorBoard()));
 }
 
 TEST_F(EditorSessionTest, OtherDigitsShowABareSlotAndSaveAsTheyAre) {

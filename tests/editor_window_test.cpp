@@ -172,12 +172,12 @@ TEST_F(EditorWindow, AnyButtonOnTheGridPlacesTheObject) {
   Show();
   Click("Image2");
   Press(Child("ecran"), {38, 37}, Qt::RightButton);
-  EXPECT_EQ(form->Session().Cells()[2][2], CellRed);
+  EXPECT_EQ(form->Session().EditorBoard()[2][2], CellRed);
   Press(Child("ecran"), {0, 0}, Qt::MiddleButton);
-  EXPECT_EQ(form->Session().Cells()[1][1], CellRed);
+  EXPECT_EQ(form->Session().EditorBoard()[1][1], CellRed);
   EXPECT_EQ(LabelText("Label3"), "Status: Not Saved");
   Press(Child("ecran"), {100, 371});
-  EXPECT_EQ(form->Session().Cells()[3][10], CellNone);
+  EXPECT_EQ(form->Session().EditorBoard()[3][10], CellNone);
   EXPECT_EQ(Child<PictureBox>("ecran")->Image(), form->GridImage());
   EXPECT_EQ(Child<PictureBox>("Image1")->Image(), form->PreviewImage());
 }
@@ -210,11 +210,11 @@ TEST_F(EditorWindow, FillAndClearButtons) {
   Show();
   Click("Image3");
   Child<QPushButton>("Fill")->click();
-  EXPECT_EQ(form->Session().Cells()[10][10], CellBlue);
-  EXPECT_EQ(form->Session().Cells()[1][1], CellBlue);
+  EXPECT_EQ(form->Session().EditorBoard()[10][10], CellBlue);
+  EXPECT_EQ(form->Session().EditorBoard()[1][1], CellBlue);
   EXPECT_EQ(LabelText("Label3"), "Status: Not Saved");
   Child<QPushButton>("Clear")->click();
-  EXPECT_EQ(form->Session().Cells()[10][10], CellNone);
+  EXPECT_EQ(form->Session().EditorBoard()[10][10], CellNone);
   EXPECT_EQ(Child<PictureBox>("Image1")->Image(), form->PreviewImage());
 }
 

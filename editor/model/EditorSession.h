@@ -57,9 +57,9 @@ class EditorSession {
   // Sets the 100 cells to CellNone.
   void Levelfree();
 
-  const Board& Cells() const { return cells_; }
+  const Board& EditorBoard() const { return cells_; }
   bool Unsaved() const { return unsaved_; }
-  int Level() const { return level_; }
+  int EditorLevel() const { return level_; }
   int SelectedItem() const { return item_; }
   std::uint8_t SelectedCellCode() const { return ItemCellCode(item_); }
   int UpDownPosition() const { return upDown_; }
