@@ -1,0 +1,354 @@
+// The editor's handlers on its state, with the user level file in a temporary folder and message
+// boxes answered by a script: opening, browsing, editing, saving and leaving.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EditorSession.h"
+#include "EditorTestKit.h"
+#include "TempFolder.h"
+#include "UserLevelFile.h"
+
+namespace {
+
+using namespace editor;
+using namespace editor_test;
+
+constexpr const char* Today = "17/12/2025";
+
+// Cell [c][r]'s middle in the grid image.
+int MidX(int c) {
+  return 38 * (c - 1) + 19;
+}
+int MidY(int r) {
+  return 37 * (r - 1) + 18;
+}
+
+Board Pattern(int seed) {
+  const std::uint8_t codes[] = {CellNone, CellEmpty, CellRed, CellPurple, CellBlue};
+  Board cells{};
+  for (int c = 1; c <= BoardSide; ++c) {
+    for (int r = 1; r <= BoardSide; ++r) cells[c][r] = codes[(c * 3 + r * 7 + seed) % 5];
+  }
+  return cells;
+}
+
+bool SameCells(const Board& a, const Board& b) {
+  for (int c = 0; c <= BoardSide; ++c) {
+    for (int r = 0; r <= BoardSide; ++r) {
+      if (a[c][r] != b[c][r]) return false;
+    }
+  }
+  return true;
+}
+
+class EditorSessionTest : public ::testing::Test {
+ protected:
+  EditorSession& Open() {
+    session = std::make_unique<EditorSession>(folder.Path(), TestPictures(), prompts,
+                                              [] { return std::string(Today); });
+    session->Show();
+    return *session;
+  }
+  std::string FilePath() const { return folder / "levels.vrl"; }
+  void Store(int level, const Board& cells, const char* date = "01/02/2003") {
+    ASSERT_TRUE(WriteUserLevel(FilePath(), level, cells, date).ok());
+  }
+  void Press(int c, int r) { session->PressOnGrid(MidX(c), MidY(r)); }
+  void Arrow(Direction d, int times = 1) {
+    for (int i = 0; i < times; ++i) session->PressArrow(d);
+  }
+
+  TempFolder folder;
+  ScriptedPrompts prompts;
+  std::unique_ptr<EditorSession> session;
+};
+
+TEST_F(EditorSessionTest, OpensLevelOneEmptyWithoutAFile) {
+  EditorSession& s = Open();
+  EXPECT_EQ(s.EditorLevel(), 1);
+  EXPECT_EQ(s.UpDownPosition(), 0);
+  EXPECT_EQ(s.LevelLabel(), "USER LEVEL 1 /50");
+  EXPECT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
+  EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " Levels.vrl");
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
+  EXPECT_EQ(s.SelectedItem(), ItemSquare);
+  EXPECT_EQ(s.Preview().At(0, 0), Black) << "the preview starts black";
+  EXPECT_EQ(s.Grid().At(1, 100), Red) << "opening draws the grid twice";
+  EXPECT_TRUE(prompts.informed.empty());
+}
+
+TEST_F(EditorSessionTest, OpensLevelOneOfTheFileWithItsDate) {
+  Store(1, Pattern(1));
+  Store(2, Pattern(2));
+  EditorSession& s = Open();
+  EXPECT_EQ(s.DateLabel(), "Created on : 01/02/2003");
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(1)));
+}
+
+TEST_F(EditorSessionTest, PressPlacesTheChosenObjectAnyCellAndMarksUnsaved) {
+  EditorSession& s = Open();
+  s.PressOnGrid(0, 0);
+  EXPECT_EQ(s.EditorBoard()[1][1], CellEmpty);
+  EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
+  s.Choose(ItemPurple);
+  s.PressOnGrid(377, 369);
+  EXPECT_EQ(s.EditorBoard()[10][10], CellPurple);
+  s.Choose(ItemRed);
+  s.PressOnGrid(370, 340);
+  EXPECT_EQ(s.EditorBoard()[10][10], CellRed) << "a creature replaces another";
+  s.Choose(ItemBlank);
+  s.PressOnGrid(37, 36);
+  EXPECT_EQ(s.EditorBoard()[1][1], CellNone);
+}
+
+TEST_F(EditorSessionTest, PressBelowRowTenPlacesNothingButMarksUnsaved) {
+  EditorSession& s = Open();
+  s.PressOnGrid(100, 370);
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
+  EXPECT_TRUE(s.Unsaved());
+  EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
+}
+
+TEST_F(EditorSessionTest, FillAndClearChangeTheGridAndMarkUnsaved) {
+  EditorSession& s = Open();
+  s.Choose(ItemBlue);
+  s.FillGrid();
+  Board blue{};
+  for (int c = 1; c <= 10; ++c) {
+    for (int r = 1; r <= 10; ++r) blue[c][r] = CellBlue;
+  }
+  EXPECT_TRUE(SameCells(s.EditorBoard(), blue));
+  EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
+  EXPECT_EQ(s.Preview().At(116, 70), RedDot) << "the preview follows";
+  ASSERT_TRUE(s.Save());
+  s.ClearGrid();
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
+  EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
+  ASSERT_TRUE(s.Save());
+  s.Choose(ItemBlank);
+  s.FillGrid();
+  EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
+}
+
+TEST_F(EditorSessionTest, SixtyStepsUpEndAtFiftyAndStepsBeyondKeepTheEdits) {
+  EditorSession& s = Open();
+  Arrow(Direction::Next, 49);
+  EXPECT_EQ(s.EditorLevel(), 50);
+  EXPECT_EQ(s.LevelLabel(), "USER LEVEL 50 /50");
+  Store(50, Pattern(5));  // a step beyond 50 does not read the file again
+  Press(4, 4);
+  Arrow(Direction::Next, 11);
+  EXPECT_EQ(s.EditorLevel(), 50);
+  EXPECT_EQ(s.UpDownPosition(), 60);
+  EXPECT_EQ(s.EditorBoard()[4][4], CellEmpty);
+  EXPECT_TRUE(s.Unsaved());
+  EXPECT_TRUE(prompts.asked.empty());
+  // Back down one level per press.
+  prompts.answers = {UnsavedChoice::Discard};
+  Arrow(Direction::Previous);
+  EXPECT_EQ(s.EditorLevel(), 49);
+  Arrow(Direction::Previous);
+  EXPECT_EQ(s.EditorLevel(), 48);
+  EXPECT_EQ(s.UpDownPosition(), 58);
+}
+
+TEST_F(EditorSessionTest, DownAtLevelOneAfterStartReportsNothing) {
+  EditorSession& s = Open();
+  Press(2, 2);
+  Arrow(Direction::Previous, 3);
+  EXPECT_EQ(s.EditorLevel(), 1);
+  EXPECT_EQ(s.UpDownPosition(), 0);
+  EXPECT_EQ(s.EditorBoard()[2][2], CellEmpty);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(EditorSessionTest, StepAwayFromEditsAsksAndDiscardReloadsFromTheFile) {
+  Store(3, Pattern(3));
+  Store(4, Pattern(4));
+  EditorSession& s = Open();
+  Arrow(Direction::Next, 2);
+  ASSERT_EQ(s.EditorLevel(), 3);
+  s.Choose(ItemBlank);
+  s.FillGrid();
+  prompts.answers = {UnsavedChoice::Discard};
+  Arrow(Direction::Next);
+  EXPECT_EQ(prompts.asked, std::vector<int>{3});
+  EXPECT_EQ(s.EditorLevel(), 4);
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(4)));
+  Arrow(Direction::Previous);
+  EXPECT_EQ(s.EditorLevel(), 3);
+  EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(3)));
+  EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
+  EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 3).cells, Pattern(3)));
+}
+
+TEST_F(EditorSessionTest, CancelStaysOnTheLevelWithItsEdits) {
+  EditorSession& s = Open();
+  Press(5, 5);
+  prompts.answers = {UnsavedChoice::Cancel};
+  Arrow(Direction::Next);
+  EXPECT_EQ(s.EditorLevel(), 1);
+  EXPECT_EQ(s.UpDownPosition(), 0) << "the control keeps in step with the level";
+  EXPECT_EQ(s.EditorBoard()[5][5], CellEmpty);
+  EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
+  EXPECT_FALSE(FileExists(FilePath()));
+}
+
+TEST_F(EditorSessionTest, SaveAnswerStoresTheEditsThenSteps) {
+  EditorSession& s = Open();
+  s.Choose(ItemRed);
+  s.FillGrid();
+  prompts.answers = {UnsavedChoice::Save};
+  Arrow(Direction::Next);
+  EXPECT_EQ(s.EditorLevel(), 2);
+  const UserLevel stored = ReadUserLevel(FilePath(), 1);
+  EXPECT_EQ(stored.date, Today);
+  EXPECT_EQ(stored.cells[7][3], CellRed);
+  EXPECT_EQ(prompts.informed, (std::vector<std::string>{"You need a Purple player Start Position",
+                                                        "You need a Blue player Start Position",
+                                                        "WARNING your level seems Big !"}));
+}
+
+TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
+  Store(6, Pattern(6));
+  Store(8, Pattern(8));
+  EditorSession& s = Open();
+  Arrow(Direction::Next, 6);
+  ASSERT_EQ(s.EditorLevel(), 7);
+  EXPECT_TRUE(s.Save()) << "an all-blank level is stored too";
+  EXPECT_EQ(prompts.informed,
+            (std::vector<std::string>{
+                "You need a Red player Start Position", "You need a Purple player Start Position",
+                "You need a Blue player Start Position", "WARNING your level seems too little !"}));
+  UserLevel stored = ReadUserLevel(FilePath(), 7);
+  EXPECT_TRUE(stored.defined);
+  EXPECT_EQ(stored.date, Today);
+  EXPECT_TRUE(SameCells(stored.cells, Board{}));
+  // Now a drawn level: one of each colour and 47 slots, no warning.
+  prompts.informed.clear();
+  s.Choose(ItemSquare);
+  for (int k = 0; k < 47; ++k) Press(k % 10 + 1, k / 10 + 1);
+  s.Choose(ItemRed);
+  Press(1, 9);
+  s.Choose(ItemPurple);
+  Press(2, 9);
+  s.Choose(ItemBlue);
+  Press(3, 9);
+  Board drawn = s.EditorBoard();
+  EXPECT_TRUE(s.Save());
+  EXPECT_TRUE(prompts.informed.empty());
+  EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " Levels.vrl");
+  stored = ReadUserLevel(FilePath(), 7);
+  EXPECT_TRUE(SameCells(stored.cells, drawn));
+  EXPECT_EQ(stored.cells[7][5], CellEmpty);
+  EXPECT_EQ(stored.cells[8][5], CellNone);
+  EXPECT_EQ(stored.cells[3][9], CellBlue);
+  EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 6).cells, Pattern(6)));
+  EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 8).cells, Pattern(8)));
+}
+
+TEST_F(EditorSessionTest, FailedWriteKeepsTheFileAndSaysWhy) {
+  Store(1, Pattern(1));
+  const std::string before = ReadFileText(FilePath());
+  EditorSession& s = Open();
+  s.Choose(ItemBlank);
+  s.FillGrid();
+  ASSERT_TRUE(s.Save());  // the file now holds a blank level 1
+  const std::string saved = ReadFileText(FilePath());
+  ASSERT_NE(saved, before);
+  s.Choose(ItemSquare);
+  Press(1, 1);  // an unchanged level would not be written again
+  prompts.informed.clear();
+  {
+    FileSizeLimit limit(saved.size() / 2);
+    EXPECT_FALSE(s.Save());
+  }
+  EXPECT_EQ(ReadFileText(FilePath()), saved);
+  EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
+  EXPECT_TRUE(s.Unsaved());
+  ASSERT_EQ(prompts.informed.size(), 5u) << "four warnings, then the failure";
+  const std::string& failure = prompts.informed.back();
+  EXPECT_NE(failure.find("User level 1 was not saved"), std::string::npos) << failure;
+  EXPECT_NE(failure.find(FilePath()), std::string::npos) << failure;
+  EXPECT_NE(failure.find("File too large"), std::string::npos) << failure;
+}
+
+TEST_F(EditorSessionTest, StatusSavedOnlyAfterTheWriteSucceeded) {
+  EditorSession& s = Open();
+  Press(1, 1);
+  std::vector<std::string> statusDuringWarnings;
+  s.SetOnChanged([&] { statusDuringWarnings.push_back(s.StatusLabel()); });
+  ASSERT_TRUE(s.Save());
+  ASSERT_GE(statusDuringWarnings.size(), 2u);
+  EXPECT_EQ(statusDuringWarnings.front(), "Status: Not Saved");
+  EXPECT_EQ(statusDuringWarnings.back(), "Status: Saved To File");
+}
+
+TEST_F(EditorSessionTest, LeavingAsksOnlyWithUnsavedEdits) {
+  EditorSession& s = Open();
+  EXPECT_TRUE(s.MayLeave());
+  EXPECT_TRUE(prompts.asked.empty());
+  Press(1, 1);
+  prompts.answers = {UnsavedChoice::Cancel, UnsavedChoice::Discard};
+  EXPECT_FALSE(s.MayLeave());
+  EXPECT_TRUE(s.MayLeave());
+  EXPECT_EQ(prompts.asked, (std::vector<int>{1, 1}));
+  EXPECT_FALSE(FileExists(FilePath()));
+  prompts.answers = {UnsavedChoice::Save};
+  EXPECT_TRUE(s.MayLeave());
+  EXPECT_EQ(ReadUserLevel(FilePath(), 1).cells[1][1], CellEmpty);
+}
+
+TEST_F(EditorSessionTest, SaveAnswerThatFailsStaysOnTheLevel) {
+  Store(2, Pattern(2));
+  const std::string before = ReadFileText(FilePath());
+  EditorSession& s = Open();
+  Press(1, 1);
+  prompts.answers = {UnsavedChoice::Save};
+  {
+    FileSizeLimit limit(before.size());
+    Arrow(Direction::Next);
+  }
+  EXPECT_EQ(s.EditorLevel(), 1);
+  EXPECT_EQ(s.EditorBoard()[1][1], CellEmpty);
+  EXPECT_EQ(ReadFileText(FilePath()), before);
+}
+
+TEST_F(EditorSessionTest, DamagedLevelLoadsWhatIsValidTellsOnceAndSavesWhole) {
+  WriteFileText(FilePath(),
+                "[User Level]\r\nLevel 1 Creation Date=today\r\nLevel 1 Data=1236x1111\r\n");
+  EditorSession& s = Open();
+  ASSERT_EQ(prompts.informed.size(), 1u);
+  EXPECT_NE(prompts.informed[0].find("User level 1"), std::string::npos);
+  EXPECT_NE(prompts.informed[0].find(FilePath()), std::string::npos);
+  EXPECT_EQ(s.EditorBoard()[1][1], CellEmpty);
+  EXPECT_EQ(s.EditorBoard()[2][1], CellRed);
+  EXPECT_EQ(s.EditorBoard()[3][1], CellPurple);
+  EXPECT_EQ(s.EditorBoard()[4][1], CellBlue);
+  EXPECT_EQ(s.EditorBoard()[5][1], CellNone);
+  EXPECT_EQ(s.EditorBoard()[6][1], CellNone) << "nothing after the fault";
+  EXPECT_EQ(s.DateLabel(), "Created on : today");
+  prompts.informed.clear();
+  ASSERT_TRUE(s.Save());
+  const UserLevel stored = ReadUserLevel(FilePath(), 1);
+  EXPECT_FALSE(stored.damaged);
+  EXPECT_TRUE(SameCells(stored.cells, s.EditorBoard()));
+}
+
+TEST_F(EditorSessionTest, OtherDigitsShowABareSlotAndSaveAsTheyAre) {
+  Board odd{};
+  odd[1][1] = 4;
+  odd[2][1] = 9;
+  Store(1, odd);
+  EditorSession& s = Open();
+  EXPECT_EQ(s.Grid().At(20, 20), SlotBlue);
+  EXPECT_EQ(s.Grid().At(58, 20), SlotBlue);
+  ASSERT_TRUE(s.Save());
+  EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 1).cells, odd));
+}
+
+}  // namespace
