@@ -1,5 +1,6 @@
 // The SDL2 backend opens, runs frames, timers and sounds, and closes, on the offscreen video and
 // dummy audio drivers (no display or sound card needed).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,6 +95,41 @@ TEST_F(SdlEngineTest, CanOpenAgainAfterClosing) {
         sdl.Timers(), 5, [&] { ++game.ticks; }, true);
     EXPECT_EQ(sdl.Run(game), 0);
   }
+}
+
+// Records whether the key of each key-down reads as down while that key-down is handled.
+class TapGame : public ClosingGame {
+ public:
+  explicit TapGame(engine::Engine& e) : ClosingGame(e), engine_(e) {}
+  void OnFlip() override {
+    if (++frames == 1) {
+      // A tap so quick that its key-up is queued before its key-down is handled.
+      for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        event.key.keysym.sym = SDLK_RETURN;
+        SDL_PushEvent(&event);
+      }
+    }
+    if (frames == 4) engine_.Close();
+  }
+  void OnKeyDown(int key) override {
+    downWhileHandled = key == engine::vk::Return && engine_.IsKeyDown(engine::vk::Return);
+  }
+  int frames = 0;
+  bool downWhileHandled = false;
+
+ private:
+  engine::Engine& engine_;
+};
+
+TEST_F(SdlEngineTest, AQuickTapIsDownWhileItsKeyDownIsHandled) {
+  engine::SdlEngine sdl;
+  TapGame game(sdl);
+  EXPECT_EQ(sdl.Run(game), 0);
+  EXPECT_TRUE(game.downWhileHandled);
+  EXPECT_FALSE(sdl.IsKeyDown(engine::vk::Return)) << "and up once its key-up is handled";
 }
 
 }  // namespace
