@@ -46,22 +46,13 @@ ComputerMove ChooseComputerMove(const Board& board, std::uint8_t colour, int dif
   FirstByCount clones;
   FirstByCount jumps;
   int index = 0;
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) {
-      if (board[c][r] != colour) continue;
-      for (const Offset o : NeighbourTable) {
-        const CellPos t = Step(c, r, o);
-        if (t.IsNone() || At(board, t) != CellEmpty) continue;
-        std::int8_t& n = captures[t.col][t.row];
-        if (n < 0) n = static_cast<std::int8_t>(Vcapture(board, t.col, t.row, colour));
-        const bool jump = IsJumpOffset(o);
-        const ComputerMove m{jump ? MoveJump : MoveClone,
-                             {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)},
-                             t};
-        (jump ? jumps : clones).Offer(n, index++, m);
-      }
-    }
-  }
+  ForEachReach(board, colour, [&](CellPos source, CellPos t, Offset o) {
+    if (At(board, t) != CellEmpty) return;
+    std::int8_t& n = captures[t.col][t.row];
+    if (n < 0) n = static_cast<std::int8_t>(Vcapture(board, t.col, t.row, colour));
+    const bool jump = IsJumpOffset(o);
+    (jump ? jumps : clones).Offer(n, index++, ComputerMove{jump ? MoveJump : MoveClone, source, t});
+  });
 
   // The sweeps from the top threshold down stop at the highest count reached, where the earliest
   // candidate with at least that count wins.

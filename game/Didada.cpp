@@ -8,12 +8,24 @@
 #include "Catalogue.h"
 #include "FrameMath.h"
 
+namespace {
+
+// Presentation: the credits for 5 s, then the title picture for 35 s.
+constexpr std::uint32_t CreditsMs = 5000;
+constexpr std::uint32_t TitleMs = 35000;
+// The demo starts 5 s after start-up, then runs 30 s and pauses 6 s in turn.
+constexpr std::uint32_t FirstDemoMs = 5000;
+constexpr std::uint32_t DemoRunMs = 30000;
+constexpr std::uint32_t DemoPauseMs = 6000;
+
+}  // namespace
+
 TForm1::TForm1(engine::Engine& e, GamePaths paths)
     : settingsPath(std::move(paths.settingsFile)),
       programFolder(std::move(paths.programFolder)),
       engine(e),
-      TimerPresent(e.Timers(), 5000, [this] { TimerPresentTimer(); }),
-      TimerDemo(e.Timers(), 5000, [this] { demare_demo(); }),
+      TimerPresent(e.Timers(), CreditsMs, [this] { TimerPresentTimer(); }),
+      TimerDemo(e.Timers(), FirstDemoMs, [this] { demare_demo(); }),
       Timergameov(e.Timers(), 1000, [this] { TimergameovTimer(); }),
       TimerFin(e.Timers(), 10, [this] { TimerFinTimer(); }),
       TimerClignote(
@@ -72,7 +84,7 @@ void TForm1::EcranFlip() {
   }
   if (!phase.TitleReached) {
     phase.TitleReached = true;
-    TimerPresent.SetInterval(35000);
+    TimerPresent.SetInterval(TitleMs);
     TimerPresent.SetEnabled(true);
     engine.Sound(sound::TitleMusic).Play();
   }
@@ -156,11 +168,11 @@ void TForm1::TimerPresentTimer() {
 
 void TForm1::demare_demo() {
   if (phase.DemoRunning) {
-    TimerDemo.SetInterval(6000);
+    TimerDemo.SetInterval(DemoPauseMs);
     phase.DemoRunning = false;
     return;
   }
-  TimerDemo.SetInterval(30000);
+  TimerDemo.SetInterval(DemoRunMs);
   phase.DemoRunning = true;
   Redepart();
   play.isComputer = {false, true, true, true};

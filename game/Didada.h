@@ -134,6 +134,7 @@ class TForm1 : public engine::GameHandlers {
   void TimerJoieTimer();        // TimerJoie
   void Redepart();              // starts a free, user-level or demo level
   void GOchalenge();            // starts challenge level ChallengeLevel
+  void ResetLevel(bool demo);   // what every level start shares
   // Board part of the mouse move (clearing stale marks, hit test, hover mark); Bougesouris calls it
   // after storing pointerX/pointerY.
   void PointerBoardSteps();

@@ -15,6 +15,10 @@ constexpr std::uint8_t BounceAfterCelebration = 1;
 
 constexpr int LastChallengeLevel = 50;
 
+// The demo plays one of the built-in levels 4 to 7.
+constexpr int DemoFirstLevel = 4;
+constexpr int DemoLevelChoices = 4;
+
 }  // namespace
 
 void TForm1::PlayRulesSound(int n) {
@@ -23,31 +27,49 @@ void TForm1::PlayRulesSound(int n) {
 
 // --- level start ---
 
+// A demo, a free and a user-level start differ only in these choices; a challenge start takes its
+// own (GOchalenge). Everything else of a level start is ResetLevel.
 void TForm1::Redepart() {
   const GameOptions& o = settings.options;
+  const bool demo = phase.DemoRunning;
   // A player count read from an edited settings file may exceed the three colours.
-  play.playersInGame = phase.DemoRunning ? 3 : std::min<std::uint8_t>(o.playerCount, 3);
+  play.playersInGame =
+      demo ? PlayerCountMax : std::min<std::uint8_t>(o.playerCount, PlayerCountMax);
   for (int p = 1; p <= PlayerCountMax; ++p)
     play.isComputer[p] = o.playerType[p] == PlayerTypeComputer;
   play.difficulty = o.difficulty;
-  if (!phase.DemoRunning) PlayRulesSound(sound::LevelStart);
-  play.levelNumber = phase.DemoRunning ? 4 + engine.Random(4) : o.startLevel;
+  if (!demo) PlayRulesSound(sound::LevelStart);
+  play.levelNumber = demo ? DemoFirstLevel + engine.Random(DemoLevelChoices) : o.startLevel;
 
-  const bool builtIn =
-      o.gameType == GameTypeFree || o.gameType == GameTypeChallenge || phase.DemoRunning;
+  const bool builtIn = o.gameType == GameTypeFree || o.gameType == GameTypeChallenge || demo;
   const Board& source = builtIn ? BuiltInLevel(play.levelNumber) : play.UserLevelBoard;
   // Slots of removed creatures count too.
   play.SlotCount = CountSlots(source);
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) {
-      std::uint8_t code = source[c][r];
-      // Creatures of players not in the game leave their slots empty.
-      if (play.playersInGame < 3 && code == CellBlue) code = CellEmpty;
-      if (play.playersInGame < 2 && code == CellPurple) code = CellEmpty;
-      play.board[c][r] = code;
-    }
-  }
+  ForEachCell([&](int c, int r) {
+    std::uint8_t code = source[c][r];
+    // Creatures of players not in the game leave their slots empty.
+    if (play.playersInGame < 3 && code == CellBlue) code = CellEmpty;
+    if (play.playersInGame < 2 && code == CellPurple) code = CellEmpty;
+    play.board[c][r] = code;
+  });
+  ResetLevel(demo);
+}
 
+// Challenge level ChallengeLevel: always the human red against two computers, the whole level.
+void TForm1::GOchalenge() {
+  play.playersInGame = PlayerCountMax;
+  play.isComputer = {false, false, true, true};
+  play.difficulty = settings.options.difficulty;
+  PlayRulesSound(sound::LevelStart);
+  const Board& level = BuiltInLevel(play.ChallengeLevel);
+  play.board = level;  // the border of a level grid is a hole, like the board's
+  play.SlotCount = CountSlots(level);
+  ResetLevel(false);
+}
+
+// What every level start shares: no selection, red to move, the creatures bouncing, the level
+// undecided and the pacing timers stopped. The demo's own timer keeps running during a demo.
+void TForm1::ResetLevel(bool demo) {
   play.SelectedCell = {};
   play.CreatureCount = {};
   play.turn = 1;
@@ -55,29 +77,7 @@ void TForm1::Redepart() {
   play.LevelResult = ResultUndecided;
 
   TimerOrdiAction.SetEnabled(false);
-  if (!phase.DemoRunning) TimerDemo.SetEnabled(false);
-  TimerCapture.SetEnabled(false);
-  TimerJoie.SetEnabled(false);
-}
-
-void TForm1::GOchalenge() {
-  play.playersInGame = 3;
-  play.SelectedCell = {};
-  play.difficulty = settings.options.difficulty;
-  PlayRulesSound(sound::LevelStart);
-
-  const Board& level = BuiltInLevel(play.ChallengeLevel);
-  play.board = level;  // the border of a level grid is a hole, like the board's
-  play.SlotCount = CountSlots(level);
-
-  // A challenge is always the human red against two computers.
-  play.isComputer = {false, false, true, true};
-  play.turn = 1;
-  play.Bounce = {0, BounceInPlay, BounceInPlay, BounceInPlay};
-  play.LevelResult = ResultUndecided;
-
-  TimerOrdiAction.SetEnabled(false);
-  TimerDemo.SetEnabled(false);
+  if (!demo) TimerDemo.SetEnabled(false);
   TimerCapture.SetEnabled(false);
   TimerJoie.SetEnabled(false);
 }
@@ -87,9 +87,7 @@ void TForm1::GOchalenge() {
 void TForm1::PointerBoardSteps() {
   if (play.MoveSource.IsNone()) effaceselection(play.board);
   if (!play.InputHeld) {
-    for (int c = 1; c <= BoardSide; ++c) {
-      for (int r = 1; r <= BoardSide; ++r) play.HoverGrid[c][r] = 0;
-    }
+    ForEachCell([&](int c, int r) { play.HoverGrid[c][r] = 0; });
     play.HoveredCell =
         HoveredCellAt(pointerX, pointerY, settings.SIZEX, settings.SIZEY, play.HoveredCell);
   }

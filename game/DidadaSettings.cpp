@@ -31,9 +31,7 @@ void TForm1::ChargeUserlevel(std::uint8_t level) {
   const UserLevel loaded = ReadUserLevel(levelFile.file, level);
   // A damaged level is played like an undefined one: the menu refuses a board without slots.
   const bool usable = loaded.defined && !loaded.damaged;
-  for (int col = 1; col <= BoardSide; ++col) {
-    for (int row = 1; row <= BoardSide; ++row) {
-      play.UserLevelBoard[col][row] = usable ? loaded.cells[col][row] : std::uint8_t{CellNone};
-    }
-  }
+  ForEachCell([&](int col, int row) {
+    play.UserLevelBoard[col][row] = usable ? loaded.cells[col][row] : std::uint8_t{CellNone};
+  });
 }

@@ -2,28 +2,22 @@
 
 int CountSlots(const Board& board) {
   int slots = 0;
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) slots += board[c][r] != CellNone;
-  }
+  ForEachCell([&](int c, int r) { slots += board[c][r] != CellNone; });
   return slots;
 }
 
 CreatureCounts CountCreatures(const Board& board) {
   CreatureCounts counts{};
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) {
-      if (const int player = PlayerOf(board[c][r])) ++counts[player];
-    }
-  }
+  ForEachCell([&](int c, int r) {
+    if (const int player = PlayerOf(board[c][r])) ++counts[player];
+  });
   return counts;
 }
 
 void effaceselection(Board& board) {
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) {
-      if (board[c][r] == CellCloneTarget || board[c][r] == CellJumpTarget) board[c][r] = CellEmpty;
-    }
-  }
+  ForEachCell([&](int c, int r) {
+    if (board[c][r] == CellCloneTarget || board[c][r] == CellJumpTarget) board[c][r] = CellEmpty;
+  });
 }
 
 int MarkTargets(Board& board, CellPos source) {
@@ -51,15 +45,12 @@ int CaptureAround(Board& board, CellPos landed, std::uint8_t colour) {
 }
 
 bool ResolveNextCapture(Board& board) {
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) {
-      if (const std::uint8_t colour = TransitionResult(board[c][r])) {
-        board[c][r] = colour;
-        return true;
-      }
-    }
-  }
-  return false;
+  // The first transition in board order completes.
+  return !ForEachCell([&](int c, int r) {
+    const std::uint8_t colour = TransitionResult(board[c][r]);
+    if (colour != 0) board[c][r] = colour;
+    return colour == 0;
+  });
 }
 
 int Vcapture(const Board& board, int col, int row, std::uint8_t colour) {
@@ -74,18 +65,11 @@ int Vcapture(const Board& board, int col, int row, std::uint8_t colour) {
 }
 
 bool CanMove(const Board& board, std::uint8_t colour) {
-  for (int c = 1; c <= BoardSide; ++c) {
-    for (int r = 1; r <= BoardSide; ++r) {
-      if (board[c][r] != colour) continue;
-      for (const Offset o : NeighbourTable) {
-        const CellPos t = Step(c, r, o);
-        if (t.IsNone()) continue;
-        const std::uint8_t code = At(board, t);
-        if (code == CellEmpty || code == CellCloneTarget || code == CellJumpTarget) return true;
-      }
-    }
-  }
-  return false;
+  // The walk stops at the first free cell within reach.
+  return !ForEachReach(board, colour, [&](CellPos, CellPos target, Offset) {
+    const std::uint8_t code = At(board, target);
+    return code != CellEmpty && code != CellCloneTarget && code != CellJumpTarget;
+  });
 }
 
 std::uint8_t SkipPlayersWithoutCreatures(std::uint8_t turn, const CreatureCounts& counts,

@@ -4,6 +4,7 @@
 // The game window calls them from its handlers; they touch nothing but their arguments.
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "Board.h"
 #include "NeighbourTable.h"
@@ -24,6 +25,27 @@ constexpr std::uint8_t& At(Board& board, CellPos p) {
 }
 constexpr std::uint8_t At(const Board& board, CellPos p) {
   return board[p.col][p.row];
+}
+
+// Calls visit(source, target, offset) for every creature of `colour`, in board order, and each of
+// the 18 cells around it that lies on the board, in table order. A visit that returns bool stops
+// the walk by returning false, and the walk then returns false.
+template <typename Visit>
+bool ForEachReach(const Board& board, std::uint8_t colour, Visit&& visit) {
+  return ForEachCell([&](int col, int row) {
+    if (board[col][row] != colour) return true;
+    const CellPos source{static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
+    for (const Offset o : NeighbourTable) {
+      const CellPos target = Step(col, row, o);
+      if (target.IsNone()) continue;
+      if constexpr (std::is_same_v<std::invoke_result_t<Visit&, CellPos, CellPos, Offset>, bool>) {
+        if (!visit(source, target, o)) return false;
+      } else {
+        visit(source, target, o);
+      }
+    }
+    return true;
+  });
 }
 
 // Slots of a level: every non-zero cell of 1..10 x 1..10.

@@ -2,6 +2,7 @@
 // The 11 x 11 board grid: indexed [column][row], 1..10 playable, index 0 an always-empty border.
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "CellCode.h"
 
@@ -22,10 +23,18 @@ constexpr bool InBoard(int col, int row) {
 }
 
 // Calls visit(col, row) for every playable cell in board order: column outer, row inner. Every
-// first-match rule of the game follows this order.
+// first-match rule of the game follows this order. A visit that returns bool stops the walk by
+// returning false, and the walk then returns false.
 template <typename Visit>
-constexpr void ForEachCell(Visit&& visit) {
+constexpr bool ForEachCell(Visit&& visit) {
   for (int col = 1; col <= BoardSide; ++col) {
-    for (int row = 1; row <= BoardSide; ++row) visit(col, row);
+    for (int row = 1; row <= BoardSide; ++row) {
+      if constexpr (std::is_same_v<std::invoke_result_t<Visit&, int, int>, bool>) {
+        if (!visit(col, row)) return false;
+      } else {
+        visit(col, row);
+      }
+    }
   }
+  return true;
 }
