@@ -1,16 +1,34 @@
-// reefwar: the full-screen game.
+// reefwar: the start window, then the full-screen game.
+#include <QApplication>
 #include <cstdio>
 
 #include "Didada.h"
+#include "StartWindow.h"
 #include "UnitNiveaux.h"
 #include "engine/SdlEngine.h"
 
-int main() {
+namespace {
+
+// Shows the start window modally; true when the player chose QUIT there, after the game window's
+// close has written the settings. Qt lives only this long: the display opens afterwards.
+bool StartWindowQuits(char* programName, TForm1& form) {
+  int argc = 1;  // the program takes no arguments, and Qt is given none
+  char* argv[] = {programName, nullptr};
+  QApplication application(argc, argv);
+  TForm2 start([&form] { form.FormClose(); });
+  start.exec();
+  return start.QuitChosen();
+}
+
+}  // namespace
+
+int main(int, char** argv) {
   InitialiseLevelTable();
   try {
-    engine::SdlEngine display;  // the window carries the application title "KRAKLIN"
+    engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
     display.LoadCatalogue(engine::Engine::FindAssetsFolder());
-    TForm1 form(display);
+    TForm1 form(display);  // reads the settings
+    if (StartWindowQuits(argv[0], form)) return 0;
     return display.Run(form);
   } catch (const engine::EngineError& e) {
     std::fprintf(stderr, "reefwar: %s\n", e.what());
