@@ -1,6 +1,8 @@
 // reefwar: the start window, then the full-screen game.
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
+#include <string>
 
 #include "Didada.h"
 #include "StartWindow.h"
@@ -12,12 +14,19 @@ namespace {
 // Shows the start window modally; true when the player chose QUIT there, after the game window's
 // close has written the settings. Qt lives only this long: the display opens afterwards.
 bool StartWindowQuits(char* programName, TForm1& form) {
-  int argc = 1;  // the program takes no arguments, and Qt is given none
-  char* argv[] = {programName, nullptr};
-  QApplication application(argc, argv);
-  TForm2 start([&form] { form.FormClose(); });
-  start.exec();
-  return start.QuitChosen();
+  // Qt takes the user's locale for the whole process; the game runs in the one it had before.
+  const std::string locale = std::setlocale(LC_ALL, nullptr);
+  bool quit = false;
+  {
+    int argc = 1;  // the program takes no arguments, and Qt is given none
+    char* argv[] = {programName, nullptr};
+    QApplication application(argc, argv);
+    TForm2 start([&form] { form.FormClose(); });
+    start.exec();
+    quit = start.QuitChosen();
+  }
+  std::setlocale(LC_ALL, locale.c_str());
+  return quit;
 }
 
 }  // namespace
