@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Didada.h"
@@ -10,6 +11,15 @@
 #include "engine/SdlEngine.h"
 
 namespace {
+
+// Qt aborts when it finds no display; the game says so and ends as it does for its own display.
+bool DisplayAvailable() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
 
 // Shows the start window modally; true when the player chose QUIT there, after the game window's
 // close has written the settings. Qt lives only this long: the display opens afterwards.
@@ -37,6 +47,7 @@ int main(int, char** argv) {
     engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
     display.LoadCatalogue(engine::Engine::FindAssetsFolder());
     TForm1 form(display);  // reads the settings
+    if (!DisplayAvailable()) throw engine::EngineError("Cannot open the display: no DISPLAY");
     if (StartWindowQuits(argv[0], form)) return 0;
     return display.Run(form);
   } catch (const engine::EngineError& e) {

@@ -100,7 +100,7 @@ TEST_F(DialogsTest, DescriptionKeepsEveryLineButThePlatformFacts) {
       "System Requirements:",
       "--------------------",
       "PC or compatible computer running Linux.",
-      "128MB of memory.",
+      "256MB of memory.",
       "An X11 or Wayland desktop",
       "SDL 2, SDL_mixer, SDL_ttf and Qt 6 installed",
       "",
