@@ -281,7 +281,7 @@ TEST_F(DialogsTest, QuitWritesTheSettingsAsTheMenusQuitDoes) {
     GameHarness game;
     arrange(game.form);
     game.form.phase.QuitRequested = true;  // what Quit in the menu sets
-    game.form.EcranFlip();  // the next frame starts the exit timer
+    game.form.EcranFlip();                 // the next frame starts the exit timer
     game.engine.Advance(100);
     ASSERT_TRUE(game.engine.CloseRequested());
     fromMenu = ReadFileText(game.form.settingsPath);
