@@ -38,6 +38,7 @@ JoyDirection DirectionFromHat(Uint8 hat) {
 
 struct SdlEngine::Impl {
   bool sdlStarted = false;
+  bool opened = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -53,6 +54,7 @@ struct SdlEngine::Impl {
   bool audio = false;
   int audioRate = 0;
   int audioFrameBytes = 0;
+  std::array<std::string, SoundCount> soundFiles;  // what LoadSoundOutput was given
   std::array<Mix_Chunk*, SoundCount> chunks{};
   std::array<Mix_Chunk*, SoundCount>
       partChunks{};  // a sound resumed part-way, pointing into chunks
@@ -144,8 +146,12 @@ struct SdlEngine::Impl {
   }
 };
 
-SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {
+SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {}
+
+void SdlEngine::Open() {
   Impl& d = *impl_;
+  if (d.opened) return;
+  if (d.sdlStarted) throw EngineError("Cannot open the display");  // an earlier attempt failed
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
@@ -181,7 +187,11 @@ SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {
   SDL_StopTextInput();  // the game reads key codes only; no input-method window
 
   d.OpenAudio();
+  for (int i = 0; i < SoundCount; ++i) {
+    if (!d.soundFiles[i].empty()) LoadSoundOutput(i, d.soundFiles[i]);
+  }
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) d.OpenJoystick(0);
+  d.opened = true;
 }
 
 SdlEngine::~SdlEngine() = default;
@@ -222,6 +232,7 @@ void SdlEngine::Present(const Palette& palette) {
 }
 
 void SdlEngine::ShowFrame(const Palette& palette) {
+  Open();
   Impl& d = *impl_;
   ConvertToArgb(back_, palette, d.pixels.data());
   SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), ScreenWidth * 4);
@@ -233,6 +244,7 @@ void SdlEngine::ShowFrame(const Palette& palette) {
 
 void SdlEngine::LoadSoundOutput(int index, const std::string& wavPath) {
   Impl& d = *impl_;
+  d.soundFiles[index] = wavPath;  // loaded into the mixer when the sound output opens
   if (!d.audio) return;
   Mix_HaltChannel(index);
   Mix_FreeChunk(d.partChunks[index]);
@@ -266,6 +278,7 @@ void SdlEngine::StopSoundOutput(int index) {
 }
 
 int SdlEngine::Run(GameHandlers& game) {
+  Open();
   Impl& d = *impl_;
   Guarded([&] { game.OnInitialize(); });
   Uint64 frameDueFrom = SDL_GetPerformanceCounter();

@@ -9,9 +9,13 @@ namespace engine {
 
 class SdlEngine : public Engine {
  public:
-  // Opens the display; throws EngineError when it cannot.
+  // Opens nothing yet: the program shows its start window first, and no full-screen window may
+  // appear before the game starts.
   SdlEngine();
   ~SdlEngine() override;
+  // Opens the display, the sound output and the joystick; throws EngineError when the display
+  // cannot open. Run and ShowFrame open them when nothing has yet; opening again does nothing.
+  void Open();
 
   bool IsKeyDown(int virtualKey) const override;
   std::uint32_t Now() const override;

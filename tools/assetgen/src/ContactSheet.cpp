@@ -162,7 +162,8 @@ IndexedImage BoardScene(const std::map<int, IndexedImage>& images) {
 }
 
 void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage>& images,
-                       const Palette& palette, const std::vector<SheetSound>& sounds) {
+                       const Palette& palette, const std::vector<SheetSound>& sounds,
+                       const std::vector<SheetPicture>& others) {
   const int width = 1370, height = 4000;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
@@ -200,6 +201,10 @@ void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage
     if (p == 0) p = kOpaqueBlack;  // the game's background is colour 0, black
   }
   Tile(cr, layout, scene, palette, "in play: slots, creatures, marks, panels, text", 1);
+  layout.x = width;
+  for (const SheetPicture& picture : others) {
+    Tile(cr, layout, picture.image, palette, picture.caption, 1);
+  }
 
   // Palette.
   layout.x = width;
@@ -239,6 +244,14 @@ void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage
   }
   cairo_surface_destroy(cropped);
   cairo_surface_destroy(surface);
+}
+
+void WriteTransparentPng(const std::string& path, const IndexedImage& image,
+                         const Palette& palette) {
+  cairo_surface_t* s = ToSurface(image, palette);
+  const cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
 }
 
 void WritePreview(const std::string& path, const IndexedImage& image, const Palette& palette,

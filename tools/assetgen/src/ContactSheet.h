@@ -10,16 +10,27 @@
 
 namespace assetgen {
 
+// A picture shown outside the catalogue (the start window's), with its caption.
+struct SheetPicture {
+  std::string caption;
+  IndexedImage image;
+};
+
 struct SheetSound {
   SoundEntry entry;
   double seconds;
 };
 
 void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage>& images,
-                       const Palette& palette, const std::vector<SheetSound>& sounds);
+                       const Palette& palette, const std::vector<SheetSound>& sounds,
+                       const std::vector<SheetPicture>& others);
 
 // A frame of play assembled from the images with the game's own placement rules.
 IndexedImage BoardScene(const std::map<int, IndexedImage>& images);
+
+// A palette picture as a PNG with an alpha channel: index 0 fully transparent, the rest opaque.
+void WriteTransparentPng(const std::string& path, const IndexedImage& image,
+                         const Palette& palette);
 
 // One picture, enlarged, on a grey background: for looking at the art while drawing it.
 void WritePreview(const std::string& path, const IndexedImage& image, const Palette& palette,

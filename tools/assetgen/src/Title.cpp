@@ -238,7 +238,7 @@ void Pair(cairo_t* cr) {
   // Blue's arm round the red one's back: it leaves from behind blue's head and passes behind red;
   // its tip comes round over red's left shoulder.
   const TentacleShape blueArm{{340, 300}, {250, 352}, {120, 350}, {112, 262}, 2.7,
-                             15,         34,         15,         false};
+                              15,         34,         15,         false};
   DrawTentacle(cr, blue, blueArm, ow, true);
 
   // The blue one, behind.
@@ -250,7 +250,7 @@ void Pair(cairo_t* cr) {
 
   // Red's arm round blue's middle, in front of it.
   const TentacleShape redArm{{290, 318}, {360, 368}, {480, 366}, {522, 286}, -2.7,
-                            15,         34,         15,         false};
+                             15,         34,         15,         false};
   cairo_save(cr);
   Place(cr, kRedAt);
   for (const TentacleShape& t : StandingTentacles()) DrawTentacle(cr, red, t, 1.7, true);
@@ -274,49 +274,7 @@ void Pair(cairo_t* cr) {
 }
 
 void Name(cairo_t* cr) {
-  const std::string name = "KRAKLIN";
-  UseBoldFont(cr, 96);
-  const cairo_text_extents_t all = InkExtents(cr, name);
-  const double sx = std::min(1.0, 540 / all.width);
-  double pen = 320 - all.width * sx / 2;
-  cairo_new_path(cr);
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const std::string letter(1, name[i]);
-    cairo_text_extents_t e = InkExtents(cr, letter);
-    const double phase = double(i) - 3;
-    cairo_save(cr);
-    cairo_translate(cr, pen + (e.x_advance * sx) / 2,
-                    100 + 5 * std::cos(phase * 0.9) - 2 * std::abs(phase));
-    cairo_rotate(cr, phase * 0.035);
-    cairo_scale(cr, sx, 1);
-    cairo_move_to(cr, -e.x_advance / 2 + 0, 0);
-    cairo_text_path(cr, letter.c_str());
-    cairo_restore(cr);
-    pen += e.x_advance * sx;
-  }
-  cairo_path_t* path = cairo_copy_path(cr);
-  cairo_new_path(cr);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  auto fat = [&](double width) {
-    cairo_append_path(cr, path);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-  };
-  cairo_save(cr);
-  cairo_translate(cr, 5, 7);
-  SetRgb(cr, Hex(0x020410), 0.85);
-  fat(18);
-  cairo_restore(cr);
-  SetRgb(cr, Hex(0x2A0008));
-  fat(17);
-  UsePattern(cr, LinearGradient(0, 24, 0, 112, {Hex(0xFFF8B0), Hex(0xFFD828), Hex(0xF09800)}));
-  fat(11);
-  cairo_append_path(cr, path);
-  BevelStyle style = RedMetalStyle(3.5);
-  style.outlineWidth = 1.2;
-  DrawBevelled(cr, 30, 102, style);
-  cairo_path_destroy(path);
+  TitleLettering(cr, "KRAKLIN", 320, 100, 96, 540);
 }
 
 void Credits(cairo_t* cr) {
@@ -335,6 +293,54 @@ void Credits(cairo_t* cr) {
 }
 
 }  // namespace
+
+void TitleLettering(cairo_t* cr, const std::string& name, double centreX, double baseline,
+                    double size, double maxWidth) {
+  const double k = size / 96;  // the proportions were drawn at 96
+  UseBoldFont(cr, size);
+  const cairo_text_extents_t all = InkExtents(cr, name);
+  const double sx = std::min(1.0, maxWidth / all.width);
+  double pen = centreX - all.width * sx / 2;
+  cairo_new_path(cr);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const std::string letter(1, name[i]);
+    cairo_text_extents_t e = InkExtents(cr, letter);
+    const double phase = double(i) - 3;
+    cairo_save(cr);
+    cairo_translate(cr, pen + (e.x_advance * sx) / 2,
+                    baseline + k * 5 * std::cos(phase * 0.9) - k * 2 * std::abs(phase));
+    cairo_rotate(cr, phase * 0.035);
+    cairo_scale(cr, sx, 1);
+    cairo_move_to(cr, -e.x_advance / 2 + 0, 0);
+    cairo_text_path(cr, letter.c_str());
+    cairo_restore(cr);
+    pen += e.x_advance * sx;
+  }
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_new_path(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  auto fat = [&](double width) {
+    cairo_append_path(cr, path);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+  };
+  cairo_save(cr);
+  cairo_translate(cr, 5 * k, 7 * k);
+  SetRgb(cr, Hex(0x020410), 0.85);
+  fat(18 * k);
+  cairo_restore(cr);
+  SetRgb(cr, Hex(0x2A0008));
+  fat(17 * k);
+  UsePattern(cr, LinearGradient(0, baseline - 76 * k, 0, baseline + 12 * k,
+                                {Hex(0xFFF8B0), Hex(0xFFD828), Hex(0xF09800)}));
+  fat(11 * k);
+  cairo_append_path(cr, path);
+  BevelStyle style = RedMetalStyle(3.5 * k);
+  style.outlineWidth = 1.2 * k;
+  DrawBevelled(cr, baseline - 70 * k, baseline + 2 * k, style);
+  cairo_path_destroy(path);
+}
 
 Artwork TitlePicture() {
   CairoCanvas canvas(640, 480);

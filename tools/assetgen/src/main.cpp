@@ -16,6 +16,7 @@
 #include "Palette.h"
 #include "Slots.h"
 #include "Sounds.h"
+#include "StartWindowArt.h"
 #include "Title.h"
 
 using namespace assetgen;
@@ -129,7 +130,15 @@ int main(int argc, char** argv) {
       sheetSounds.push_back(
           {e, double(e.dataBytes) / (e.bitsPerSample / 8) / double(e.sampleRate)});
     }
-    WriteContactSheet(root + "/docs/catalogue.png", images, palette, sheetSounds);
+    // The start window's pictures take the catalogue's colours without changing its palette.
+    MakeDirectories(root + "/game/dialogs");
+    const IndexedImage startTitle = Quantise(StartTitlePicture(), palette);
+    const IndexedImage startLogo = Quantise(StartLogoPicture(), palette);
+    WriteTransparentPng(root + "/game/dialogs/StartTitle.png", startTitle, palette);
+    WriteTransparentPng(root + "/game/dialogs/StartLogo.png", startLogo, palette);
+    WriteContactSheet(
+        root + "/docs/catalogue.png", images, palette, sheetSounds,
+        {{"start window: title  317x138", startTitle}, {"start window: logo  197x57", startLogo}});
     if (argc == 3) {
       // Enlarged single pictures and a board scene, for the artist's eye only.
       const std::string folder = argv[2];

@@ -1,0 +1,136 @@
+#include "StartWindow.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "DialogStyle.h"
+#include "HelpWindow.h"
+
+const QStringList DescriptionText = {
+    "KRAKLIN V1 for Linux",
+    "",
+    "Description:",
+    "------------",
+    "KRAKLIN is a strategy/arcade game.",
+    "Up to 3 players on the same machine",
+    "50 build in levels",
+    "User level mode",
+    "Level Editor",
+    "",
+    "System Requirements:",
+    "--------------------",
+    "PC or compatible computer running Linux.",
+    "256MB of memory.",
+    "An X11 or Wayland desktop",
+    "SDL 2, SDL_mixer, SDL_ttf and Qt 6 installed",
+    "",
+    "Information :",
+    "-------------",
+    "The program keeps its settings in one file, ~/.config/DRAVELON/KRAKLIN.ini,",
+    "and its user levels in the file Levels.vrl beside the programs.",
+    "",
+    "Uninstallation:",
+    "-------------",
+    "Delete the directory that holds the KRAKLIN programs",
+    "and the directory ~/.config/DRAVELON too.",
+};
+
+namespace {
+
+QPushButton* BoldButton(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+  auto* button = new QPushButton(text, parent);
+  button->setGeometry(x, y, w, h);
+  button->setFont(dialogs::ArialFont(11, true));
+  return button;
+}
+
+QLabel* Picture(QWidget* parent, const QString& resource, int x, int y, int w, int h) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(x, y, w, h);
+  label->setPixmap(QPixmap(resource));
+  label->setScaledContents(true);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  return label;
+}
+
+}  // namespace
+
+TForm2::TForm2(std::function<void()> closeGameWindow, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      closeGameWindow_(std::move(closeGameWindow)) {
+  setObjectName("Form2");
+  setWindowTitle("KRAKLIN");
+  setFixedSize(414, 399);
+  QPalette navy = palette();
+  navy.setColor(QPalette::Window, dialogs::Navy);
+  setPalette(navy);
+  setAutoFillBackground(true);
+
+  Panel1 = new QFrame(this);
+  Panel1->setGeometry(8, 8, 393, 388);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  QPalette silver = Panel1->palette();
+  silver.setColor(QPalette::Window, dialogs::Silver);
+  silver.setColor(QPalette::Button, dialogs::Silver);
+  Panel1->setPalette(silver);
+  Panel1->setAutoFillBackground(true);
+
+  Panel2 = new QFrame(Panel1);
+  Panel2->setGeometry(23, 12, 350, 118);
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Image2 = Picture(Panel2, ":/dialogs/StartTitle.png", 16, -3, 317, 138);
+
+  Memo1 = dialogs::Memo(Panel1, 21, 142, 353, 123, DescriptionText);
+  Memo1->setFont(dialogs::SerifFont(12));
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette memoColours = Memo1->palette();
+  memoColours.setColor(QPalette::Base, dialogs::Grey);
+  memoColours.setColor(QPalette::Text, dialogs::Navy);
+  Memo1->setPalette(memoColours);
+
+  Image1 = Picture(Panel1, ":/dialogs/StartLogo.png", 176, 270, 197, 57);
+
+  BitBtn2 = BoldButton(Panel1, "START GAME", 16, 288, 99, 25);
+  BitBtn4 = BoldButton(Panel1, "HOW TO PLAY", 16, 312, 115, 25);
+  BitBtn3 = BoldButton(Panel1, "QUIT", 281, 333, 93, 25);
+  BitBtn2->setDefault(true);
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(1); });
+  connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  // The memo would otherwise come first in the focus chain.
+  setTabOrder(BitBtn2, BitBtn4);
+  setTabOrder(BitBtn4, BitBtn3);
+  setTabOrder(BitBtn3, Memo1);
+  BitBtn2->setFocus();
+
+  Form4 = new TForm4(this);
+}
+
+void TForm2::BitBtn4Click() {
+  Form4->exec();
+}
+
+void TForm2::BitBtn3Click() {
+  quitChosen_ = true;
+  if (closeGameWindow_) closeGameWindow_();
+  done(QDialog::Rejected);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  dialogs::CentreOnScreen(this);
+  BitBtn2->setFocus();
+  QDialog::showEvent(event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  // Escape does not close the window: only its buttons decide.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

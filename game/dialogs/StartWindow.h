@@ -1,0 +1,47 @@
+#pragma once
+// The start window TForm2, shown modally before the full screen takes over: the title picture, a
+// short description, START GAME (focused, so Enter starts), HOW TO PLAY (the help window, modal)
+// and QUIT.
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TForm4;
+
+// The description shown in the start window, one line per item.
+extern const QStringList DescriptionText;
+
+class TForm2 : public QDialog {
+ public:
+  // closeGameWindow runs when QUIT is pressed: it is the game window's close, which writes the
+  // settings as a Quit from the menu does.
+  explicit TForm2(std::function<void()> closeGameWindow, QWidget* parent = nullptr);
+
+  // Whether the window ended through QUIT; any other way of closing it starts the game.
+  bool QuitChosen() const { return quitChosen_; }
+
+  void BitBtn4Click();  // HOW TO PLAY
+  void BitBtn3Click();  // QUIT
+
+  QFrame* Panel1;         // the silver panel holding everything
+  QFrame* Panel2;         // the lowered panel of the title picture
+  QLabel* Image2;         // the title picture
+  QPlainTextEdit* Memo1;  // the description
+  QLabel* Image1;         // the logo
+  QPushButton* BitBtn2;   // START GAME: closes with modal result 1
+  QPushButton* BitBtn4;   // HOW TO PLAY
+  QPushButton* BitBtn3;   // QUIT
+  TForm4* Form4;          // the help window
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::function<void()> closeGameWindow_;
+  bool quitChosen_ = false;
+};
