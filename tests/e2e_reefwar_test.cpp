@@ -1,8 +1,9 @@
 // End to end: the real reefwar on a virtual X display, driven by real key and mouse events. The
 // start window comes first and no full-screen window exists before it closes; Enter starts the
-// game, keys skip the presentation, the I key saves a screenshot of the demo, and the window
-// system's close ends the game; QUIT in the start window ends the program without any full-screen
-// window. The screenshot and the settings file are checked afterwards.
+// game, keys skip the presentation, the main menu starts a free game, the I key saves screenshots
+// in which the game's own pictures stand where they belong, and Quit in the menu ends the game;
+// the window system's close ends it too; QUIT in the start window ends the program without any
+// full-screen window. The settings file is checked after each run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,7 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "Rules.h"
 #include "TempFolder.h"
+#include "UnitJoy.h"
+#include "UnitNiveaux.h"
 #include "engine/Surface.h"
 
 // Last: its macros (None, Bool, Status) would clash with the headers above.
@@ -30,6 +34,9 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
+
+// A 640 x 480 screenshot with 256 colours: headers, palette and pixels.
+constexpr std::size_t ScreenshotBytes = 14 + 40 + 256 * 4 + 640 * 480;
 
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -198,41 +205,99 @@ bool SkipWithoutDisplay() {
 }
 
 // The settings text the game writes: Windows line ends, the eighteen values in this order.
-std::string SettingsText(const std::string& name2, int sizeX) {
-  return "[KRAKLIN]\r\n"
-         "NAME1=PLAYER1\r\n"
-         "NAME2=" +
-         name2 +
-         "\r\n"
-         "NAME3=PLAYER3\r\n"
-         "1ST=LEVEL 06         KRAKLIN\r\n"
-         "2ND=LEVEL 05         KRAKLIN\r\n"
-         "3RD=LEVEL 04         KRAKLIN\r\n"
-         "4TH=LEVEL 03         KRAKLIN\r\n"
-         "5TH=LEVEL 02         KRAKLIN\r\n"
-         "6TH=LEVEL 01         KRAKLIN\r\n"
-         "OPTION1=3\r\n"
-         "OPTION2=3\r\n"
-         "OPTION3=1\r\n"
-         "OPTION4=1\r\n"
-         "OPTION5=0\r\n"
-         "OPTION6=0\r\n"
-         "OPTION7=2\r\n"
-         "SIZEX=" +
-         std::to_string(sizeX) +
-         "\r\n"
-         "SIZEY=7\r\n";
+struct StoredSettings {
+  std::string name2 = "PLAYER2";
+  std::string options = "3 3 1 1 0 0 2";  // OPTION1 to OPTION7
+  int sizeX = 7;
+};
+std::string SettingsText(const StoredSettings& s) {
+  std::string text = "[KRAKLIN]\r\nNAME1=PLAYER1\r\nNAME2=" + s.name2 +
+                     "\r\nNAME3=PLAYER3\r\n"
+                     "1ST=LEVEL 06         KRAKLIN\r\n2ND=LEVEL 05         KRAKLIN\r\n"
+                     "3RD=LEVEL 04         KRAKLIN\r\n4TH=LEVEL 03         KRAKLIN\r\n"
+                     "5TH=LEVEL 02         KRAKLIN\r\n6TH=LEVEL 01         KRAKLIN\r\n";
+  int n = 1;
+  for (std::size_t i = 0; i < s.options.size(); i += 2) {
+    text += "OPTION" + std::to_string(n++) + "=" + s.options.substr(i, 1) + "\r\n";
+  }
+  return text + "SIZEX=" + std::to_string(s.sizeX) + "\r\nSIZEY=7\r\n";
+}
+
+engine::Surface CatalogueImage(const std::string& file) {
+  engine::Palette ignored{};
+  return engine::LoadBmp(std::string(KRAKLIN_SOURCE_DIR) + "/game/assets/images/" + file, &ignored);
+}
+
+struct Box {
+  int left, top, right, bottom;  // right and bottom excluded
+  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Pixels of `picture` drawn with transparency at (x, y) that differ in `shot`; pixels inside any
+// of `covered` are not compared. `compared` counts the pixels that were.
+int PictureDifferences(const engine::Surface& shot, const engine::Surface& picture, int x, int y,
+                       const std::vector<Box>& covered, int* compared) {
+  int differences = 0;
+  for (int j = 0; j < picture.Height(); ++j) {
+    for (int i = 0; i < picture.Width(); ++i) {
+      const int sx = x + i, sy = y + j;
+      if (picture.At(i, j) == 0 || sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height()) {
+        continue;
+      }
+      if (std::any_of(covered.begin(), covered.end(),
+                      [&](const Box& b) { return b.Contains(sx, sy); })) {
+        continue;
+      }
+      ++*compared;
+      differences += shot.At(sx, sy) != picture.At(i, j);
+    }
+  }
+  return differences;
+}
+
+// The screenshot `number` of the game in its folder, once written completely (at most `limit`).
+bool WaitForScreenshot(Game& game, int number, engine::Surface* shot,
+                       std::chrono::milliseconds limit) {
+  const std::string file = game.folder / ("ScrShoot" + std::to_string(number) + ".bmp");
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (ReadFileText(file).size() == ScreenshotBytes) {
+      engine::Palette palette{};
+      *shot = engine::LoadBmp(file, &palette);
+      return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// Presses I until a screenshot shows what `shows` wants (at most `limit`); the screenshot is left
+// in `shot`. Each I that comes too early costs nothing but a file.
+template <typename Shows>
+bool ScreenshotShowing(Game& game, int* shots, engine::Surface* shot, Shows shows,
+                       std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    Xdotool("key i");
+    if (WaitForScreenshot(game, *shots + 1, shot, 1000ms)) {
+      ++*shots;
+      if (shows(*shot)) return true;
+    }
+  }
+  return false;
 }
 
 // CTest runs these under xvfb-run, which gives them a 640 x 480 display of their own.
-TEST(EndToEnd, StartWindowEnterPresentationScreenshotAndClose) {
+TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
   if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool and timeout";
   WindowWatch watch;
   ASSERT_TRUE(watch.Ok());
   Game game;
-  // Settings from an earlier run, SIZEY missing: read at start-up, all written back at the end.
+  // Settings from an earlier run, SIZEY missing: a free game on level 3, the human red against
+  // two computers; read at start-up, all written back at the end.
+  StoredSettings stored{"BOB", "1 3 3 2 1 1 2", 9};
   std::system(("mkdir -p " + game.folder.Path() + "config/DRAVELON").c_str());
-  std::string earlier = SettingsText("BOB", 9);
+  std::string earlier = SettingsText(stored);
   earlier.resize(earlier.find("SIZEY="));
   WriteFileText(game.SettingsPath(), earlier);
   game.Start();
@@ -248,61 +313,83 @@ TEST(EndToEnd, StartWindowEnterPresentationScreenshotAndClose) {
   ASSERT_FALSE(display.empty()) << "the game's display did not open after Enter";
   EXPECT_TRUE(watch.FullScreenShown());
   Xdotool("key space");  // credits -> title
-  Xdotool("key space");  // title -> the demo's wait
+  Xdotool("key space");  // title -> the main menu
 
-  // Every I either ends what is left of the presentation or saves a screenshot; the demo board
-  // appears five seconds after the presentation. Its slots are told from the stars (single pixels
-  // of any colour) by their number of pixels in the slot picture's colours.
-  engine::Palette artPalette{};
-  const engine::Surface slot = engine::LoadBmp(
-      std::string(KRAKLIN_SOURCE_DIR) + "/game/assets/images/04-Case.bmp", &artPalette);
-  std::set<int> slotColours;
-  for (int y = 0; y < slot.Height(); ++y) {
-    for (int x = 0; x < slot.Width(); ++x) {
-      if (slot.At(x, y) != 0) slotColours.insert(slot.At(x, y));
-    }
-  }
-  const auto boardPixels = [&](const engine::Surface& shot) {
-    int count = 0;
-    for (int y = 0; y < std::min(shot.Height(), 365); ++y) {  // above the score panels
-      for (int x = 0; x < shot.Width(); ++x) count += slotColours.count(shot.At(x, y)) ? 1 : 0;
-    }
-    return count;
-  };
-  constexpr int BoardPixelsAtLeast = 10000;  // some 20 slots of 55 x 60, creatures on some
-  engine::Surface shot;
-  engine::Palette palette{};
+  // The main menu: its picture with New game highlighted at (175, 90), over all else.
+  const engine::Surface menuPicture = CatalogueImage("00-menu1.bmp");
   int shots = 0;
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  while ((shots == 0 || boardPixels(shot) < BoardPixelsAtLeast) &&
-         std::chrono::steady_clock::now() < end) {
-    Xdotool("key i");
-    const std::string file = game.folder / ("ScrShoot" + std::to_string(shots + 1) + ".bmp");
-    const auto waitEnd = std::chrono::steady_clock::now() + 300ms;
-    while (!FileExists(file) && std::chrono::steady_clock::now() < waitEnd) {
-      std::this_thread::sleep_for(20ms);
-    }
-    if (!FileExists(file)) continue;
-    ++shots;
-    std::this_thread::sleep_for(50ms);  // let the game finish writing it
-    shot = engine::LoadBmp(file, &palette);
-  }
-  ASSERT_GT(shots, 0) << "no screenshot was saved";
-  EXPECT_GE(boardPixels(shot), BoardPixelsAtLeast) << "the demo board is on screen";
+  engine::Surface shot;
+  const auto menuShown = [&](const engine::Surface& s) {
+    int compared = 0;
+    return PictureDifferences(s, menuPicture, 175, 90, {}, &compared) == 0 && compared > 10000;
+  };
+  ASSERT_TRUE(ScreenshotShowing(game, &shots, &shot, menuShown, 30000ms))
+      << "the main menu's picture is not where it belongs";
+  EXPECT_EQ(shot.Width(), 640);
+  EXPECT_EQ(shot.Height(), 480);
 
-  game.Terminate();
+  // New game: level 3 as it starts, every slot where the board geometry puts it, and the pointer
+  // where the mouse is. What other pictures may cover is left out of the comparison.
+  Xdotool("mousemove 585 320");
+  Xdotool("key Return");
+  const Board level = BuiltInLevel(3);
+  const engine::Surface slot = CatalogueImage("04-Case.bmp");
+  const engine::Surface pointer = CatalogueImage("09-Pointer.bmp");
+  std::vector<Box> pictures = {{0, 0, 640, 40},               // level title
+                               {0, 365, 640, 480},            // score panels
+                               {585, 320, 632, 348}};         // pointer
+  const CellPos hovered = HoveredCellAt(585, 320, 9, 7, {});  // drawn in the hover picture
+  ForEachCell([&](int c, int r) {
+    if (level[c][r] == CellNone) return;
+    if (hovered == CellPos{std::uint8_t(c), std::uint8_t(r)}) return;
+    const int x = CellScreenX(c, r, 9), y = CellScreenY(c, r, 7);
+    pictures.push_back({x, y, x + 55, y + 60});
+    if (level[c][r] != CellEmpty) pictures.push_back({x, y - 16, x + 55, y + 45});  // creature
+  });
+  const auto boardShown = [&](const engine::Surface& s) {
+    int compared = 0;
+    int differences = PictureDifferences(s, pointer, 585, 320, {}, &compared);
+    for (std::size_t k = 3; k < pictures.size(); ++k) {
+      const Box& b = pictures[k];
+      if (b.bottom - b.top != 60) continue;  // a slot
+      std::vector<Box> others = pictures;
+      others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+      differences += PictureDifferences(s, slot, b.left, b.top, others, &compared);
+    }
+    return differences == 0 && compared > 3000;
+  };
+  ASSERT_TRUE(ScreenshotShowing(game, &shots, &shot, boardShown, 30000ms))
+      << "the board of level 3 or the pointer is not where it belongs";
+  const std::string bytes =
+      ReadFileText(game.folder / ("ScrShoot" + std::to_string(shots) + ".bmp"));
+  EXPECT_EQ(bytes[28], 8) << "8 bits per pixel";
+
+  // Esc opens the menu over the game; Quit is two steps down.
+  Xdotool("key Escape");
+  Xdotool("key Down");
+  Xdotool("key Down");
+  Xdotool("key Return");
+  const int status = game.WaitForExit(15000ms);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "Quit in the menu did not end reefwar";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileText(game.SettingsPath()), SettingsText(stored));
+}
+
+TEST(EndToEnd, TheWindowSystemsCloseEndsTheGameAndWritesTheSettings) {
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool and timeout";
+  Game game;
+  game.Start();
+  const std::vector<std::string> start =
+      Lines(Xdotool("search --sync --onlyvisible --name '^KRAKLIN$'"));
+  ASSERT_EQ(start.size(), 1u) << "the start window did not appear";
+  Xdotool("windowfocus --sync " + start[0]);
+  Xdotool("key Return");
+  ASSERT_FALSE(WaitForKraklinWindow(start[0], 30000ms).empty());
+  game.Terminate();  // SDL turns it into a close of the window
   const int status = game.WaitForExit(15000ms);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "reefwar did not end by itself";
   EXPECT_EQ(WEXITSTATUS(status), 0);
-
-  EXPECT_EQ(shot.Width(), 640);
-  EXPECT_EQ(shot.Height(), 480);
-  const std::string bytes = ReadFileText(game.folder / "ScrShoot1.bmp");
-  ASSERT_GT(bytes.size(), 30u);
-  EXPECT_EQ(bytes[28], 8) << "8 bits per pixel";
-  EXPECT_EQ(palette, artPalette) << "screenshots carry the display palette";
-
-  EXPECT_EQ(ReadFileText(game.SettingsPath()), SettingsText("BOB", 9));
+  EXPECT_EQ(ReadFileText(game.SettingsPath()), SettingsText({}));
 }
 
 TEST(EndToEnd, QuitInTheStartWindowOpensNoFullScreenAndWritesTheSettings) {
@@ -322,7 +409,7 @@ TEST(EndToEnd, QuitInTheStartWindowOpensNoFullScreenAndWritesTheSettings) {
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "QUIT did not end reefwar";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(watch.FullScreenShown());
-  EXPECT_EQ(ReadFileText(game.SettingsPath()), SettingsText("PLAYER2", 7));
+  EXPECT_EQ(ReadFileText(game.SettingsPath()), SettingsText({}));
   EXPECT_FALSE(FileExists(game.folder / "ScrShoot1.bmp"));
 }
 
