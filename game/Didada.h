@@ -20,6 +20,7 @@
 #include "PlayState.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
+#include "UserLevelCache.h"
 #include "engine/Engine.h"
 
 // The flags the frame handler dispatches on; several may be set at once.
@@ -134,6 +135,7 @@ class TForm1 : public engine::GameHandlers {
   bool UserLevelFilePresent = false;
   std::string settingsPath;                     // set by FormCreate from the environment
   std::string programFolder = ProgramFolder();  // where the user level file is looked for
+  UserLevelCache userLevelCache;                // the file read again only when it changed
 
   // --- state, public so that tests can read and arrange it ---
   engine::Engine& engine;

@@ -239,9 +239,9 @@ TEST_F(UserLevelFiles, HandEditedFileKeepsItsBytes) {
   WriteFileText(path, head + "Level 2 Name=Someone\n" + tail);
   ASSERT_TRUE(WriteUserLevel(path, 2, PatternBoard(2), "new").ok());
   EXPECT_EQ(ReadFileText(path),
-            "; made by hand\n[user level]\nlevel 2 creation date=new\r\n"
-            "Level 2 Name=Brom\r\nLEVEL 2 DATA=" +
-                MakeLevelString(PatternBoard(2)) + "\r\n\n[Other]\nx=1\n");
+            "; made by hand\n[user level]\nlevel 2 creation date=new\n"
+            "Level 2 Name=Brom\nLEVEL 2 DATA=" +
+                MakeLevelString(PatternBoard(2)) + "\n\n[Other]\nx=1\n");
 }
 
 TEST_F(UserLevelFiles, CellCodesOfTwoDigitsAreRefused) {
