@@ -16,6 +16,11 @@ std::int64_t NowNanoseconds() {
 
 }  // namespace
 
+bool StampSettled(std::int64_t modifiedNs, std::int64_t changedNs, std::int64_t readStartNs,
+                  std::int64_t settleNs) {
+  return modifiedNs < readStartNs - settleNs && changedNs < readStartNs - settleNs;
+}
+
 std::optional<UserLevelCache::Stamp> UserLevelCache::StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return std::nullopt;
@@ -36,7 +41,7 @@ UserLevelCache::Loaded UserLevelCache::Load(const std::string& folder, int n) {
     const std::optional<Stamp> fileStamp = path_ ? StampOf(*path_) : std::nullopt;
     file_ = path_ ? profile::ProfileFile::Load(*path_) : profile::ProfileFile();
     const auto settled = [&](const Stamp& s) {
-      return s.modified < readStart - settle_ && s.changed < readStart - settle_;
+      return StampSettled(s.modified, s.changed, readStart, settle_);
     };
     valid_ = folderStamp && settled(*folderStamp) && (!path_ || (fileStamp && settled(*fileStamp)));
     if (valid_) {

@@ -12,6 +12,12 @@
 
 #include "UserLevelFile.h"
 
+// Whether a result read from `readStartNs` on may be kept for a file last modified and changed at
+// these times (nanoseconds since the epoch): only when both lie more than `settleNs` before the
+// reading began, so that no later change can carry the same time stamps.
+bool StampSettled(std::int64_t modifiedNs, std::int64_t changedNs, std::int64_t readStartNs,
+                  std::int64_t settleNs);
+
 class UserLevelCache {
  public:
   struct Loaded {
