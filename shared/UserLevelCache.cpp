@@ -28,14 +28,19 @@ std::optional<UserLevelCache::Stamp> UserLevelCache::StampOf(const std::string& 
 }
 
 UserLevelCache::Loaded UserLevelCache::Load(const std::string& folder, int n) {
-  const std::optional<Stamp> folderStamp = StampOf(folder);
-  bool same = valid_ && folderStamp && folder == folder_ && *folderStamp == folderStamp_;
-  if (same && path_) same = StampOf(*path_) == fileStamp_;
+  bool same = false;
+  if (valid_ && folder == folder_ && path_ && *path_ == folder + std::string(GameLevelFileName)) {
+    // No other spelling of the name goes before this one, so only the file itself matters.
+    same = StampOf(*path_) == fileStamp_;
+  } else if (valid_ && folder == folder_) {
+    same = StampOf(folder) == folderStamp_ && (!path_ || StampOf(*path_) == fileStamp_);
+  }
 
   if (!same) {
     // Stamps are taken before the reading: a change during the reading then shows as a changed
     // stamp at the next call, never as a stale result.
     const std::int64_t readStart = NowNanoseconds();
+    const std::optional<Stamp> folderStamp = StampOf(folder);
     folder_ = folder;
     path_ = FindUserLevelFile(folder);
     const std::optional<Stamp> fileStamp = path_ ? StampOf(*path_) : std::nullopt;

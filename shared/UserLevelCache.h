@@ -1,7 +1,8 @@
 #pragma once
 // The user level of a program folder, read again only when something it depends on changed: the
 // folder (a file added, removed or renamed changes which file is the user level file) and the file
-// itself. Both are recognised by device, inode, size, modification and change time; a result
+// itself (when it is called "Levels.vrl", no other file can take its place, and the folder is not
+// looked at). Both are recognised by device, inode, size, modification and change time; a result
 // read while either was changed so recently that a later change could carry the same time stamps
 // is not kept, so the result is always what a fresh read gives.
 #include <sys/stat.h>
