@@ -83,9 +83,7 @@ Touch TouchedLines(const std::vector<TextLine>& lines, std::string_view section,
   std::vector<bool> keySeen(keys.size(), false);
   bool inSection = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view s = lines[i].text;
-    if (i == 0 && s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-    s = Trim(s);
+    const std::string_view s = Trim(lines[i].text);
     if (s.empty() || s.front() == ';') continue;
     if (s.front() == '[') {
       const std::size_t close = s.find(']');
@@ -122,6 +120,13 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 // those the write made or changed (the unterminated last line may have gained a line end).
 void CheckUntouchedLines(std::string_view oldText, std::string_view newText,
                          std::string_view section, const std::vector<std::string>& keys) {
+  // A UTF-8 byte order mark belongs to the file, not to its first line.
+  constexpr std::string_view Bom = "\xEF\xBB\xBF";
+  Check(oldText.starts_with(Bom) == newText.starts_with(Bom), "the byte order mark changed");
+  if (oldText.starts_with(Bom)) {
+    oldText.remove_prefix(Bom.size());
+    newText.remove_prefix(Bom.size());
+  }
   const std::vector<TextLine> before = SplitLines(oldText);
   const std::vector<TextLine> after = SplitLines(newText);
   const Touch oldTouch = TouchedLines(before, section, keys);
@@ -159,9 +164,13 @@ std::string& FolderName() {
 // One temporary folder for the whole run, removed at its end.
 const std::string& Folder() {
   if (FolderName().empty()) {
-    char pattern[] = "/tmp/kraklin-fuzz-XXXXXX";
-    Check(::mkdtemp(pattern) != nullptr, "no temporary folder");
-    FolderName() = std::string(pattern) + "/";
+    // In memory when the system offers it: every write syncs the file to its disk.
+    struct stat st {};
+    const bool shm =
+        ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0;
+    std::string pattern = std::string(shm ? "/dev/shm" : "/tmp") + "/kraklin-fuzz-XXXXXX";
+    Check(::mkdtemp(pattern.data()) != nullptr, "no temporary folder");
+    FolderName() = pattern + "/";
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(FolderName(), ignored);
