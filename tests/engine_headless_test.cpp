@@ -85,10 +85,12 @@ TEST(HeadlessTest, AFailingHandlerBeepsAndTheNextFrameRuns) {
   game.failFlip = true;
   engine.Frame();
   EXPECT_EQ(engine.Beeps(), 1);
+  EXPECT_EQ(engine.FramesPresented(), 0);  // the failed frame is not shown
   game.failFlip = false;
   engine.Frame();
   EXPECT_EQ(game.flips, 2);
   EXPECT_EQ(engine.Beeps(), 1);
+  EXPECT_EQ(engine.FramesPresented(), 1);
 }
 
 TEST(HeadlessTest, AFailingTimerHandlerBeepsAndOtherTimersStillFire) {

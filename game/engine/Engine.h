@@ -177,9 +177,9 @@ class Engine {
   virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas);
   // The seed StarInit gives the random generator.
   virtual std::uint32_t ClockSeed() const { return Now(); }
-  // Calls a handler; an EngineError ends it with a beep.
+  // Calls a handler; an EngineError ends it with a beep. False when it was ended so.
   template <typename F>
-  void Guarded(F&& handler);
+  bool Guarded(F&& handler);
 
   Surface back_{ScreenWidth, ScreenHeight};
   Palette palette_ = StandardPalette();
@@ -203,11 +203,13 @@ class Engine {
 };
 
 template <typename F>
-void Engine::Guarded(F&& handler) {
+bool Engine::Guarded(F&& handler) {
   try {
     handler();
+    return true;
   } catch (const EngineError&) {
     Beep();
+    return false;
   }
 }
 
