@@ -196,6 +196,7 @@ class Engine {
   };
   void SpawnStar(Star& star, bool anyDepth);
   std::vector<Star> stars_;
+  std::vector<std::uint8_t> starColours_;  // the visible entries of the palette at StarInit
   std::mt19937 random_;
   TimerScheduler timers_;
   Canvas canvas_;
@@ -212,6 +213,11 @@ bool Engine::Guarded(F&& handler) {
     return false;
   }
 }
+
+// The palette entries 1..255 that show as a star on the black sky: those with a channel of at
+// least StarMinimumBrightness. All of 1..255 when none does.
+constexpr int StarMinimumBrightness = 64;
+std::vector<std::uint8_t> VisibleStarColours(const Palette& palette);
 
 // Hundredths of a decibel (0 full, negative quieter) as a linear gain 0..1.
 double GainFromCentibels(int centibels);
