@@ -101,8 +101,36 @@ class Text : public testing::Test {
   TForm1 form;
 };
 
+// The font strip's cells of the letters used below, read off the strip's layout: "/" is cell 0,
+// the digits 1 to 10, "$" and "@" 11, "A" to "Z" 12 to 37.
 int Cell(char ch) {
-  return *GlyphCell(static_cast<unsigned char>(ch));
+  switch (ch) {
+    case 'A':
+      return 12;
+    case 'B':
+      return 13;
+    case 'C':
+      return 14;
+    case 'D':
+      return 15;
+    case 'E':
+      return 16;
+    case 'F':
+      return 17;
+    case 'G':
+      return 18;
+    case 'M':
+      return 24;
+    case 'O':
+      return 26;
+    case 'R':
+      return 29;
+    case 'V':
+      return 33;
+    default:
+      ADD_FAILURE() << "no hand-worked cell for " << ch;
+      return -1;
+  }
 }
 
 TEST_F(Text, GameOverStandsTwentyPixelsPerCharacterFromX) {

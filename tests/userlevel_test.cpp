@@ -325,7 +325,14 @@ TEST(ProgramFolder, IsTheFolderOfThisProgram) {
   const std::string folder = ProgramFolder();
   ASSERT_TRUE(folder.ends_with("/"));
   EXPECT_TRUE(std::filesystem::equivalent(folder + "userlevel_test", "/proc/self/exe"));
-  EXPECT_EQ(UserLevelPath(), UserLevelPath(folder));
+  // Beside the test programs lies no user level file, so the path names the game's spelling in
+  // the folder of this executable.
+  const std::string besideTests =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  for (const char* name : {"Levels.vrl", "levels.vrl", "LEVELS.VRL"}) {
+    if (FileExists(besideTests + name)) GTEST_SKIP() << "a user level file lies beside the tests";
+  }
+  EXPECT_EQ(UserLevelPath(), besideTests + "Levels.vrl");
 }
 
 // The game window on the headless engine, its settings in a temporary folder and its user level
