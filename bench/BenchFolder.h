@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "UserLevelFile.h"
 
@@ -36,9 +37,9 @@ inline Board BenchLevelBoard(int n) {
   return b;
 }
 
-// All fifty levels, in the file name the editor creates.
-inline void WriteAllLevels(const std::string& folder) {
-  const std::string path = folder + std::string(EditorLevelFileName);
+// All fifty levels, in the file name the editor creates or in another.
+inline void WriteAllLevels(const std::string& folder, std::string_view name = EditorLevelFileName) {
+  const std::string path = folder + std::string(name);
   for (int n = 1; n <= UserLevelCount; ++n) {
     if (!WriteUserLevel(path, n, BenchLevelBoard(n), "12/05/2025").ok()) std::abort();
   }

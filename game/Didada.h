@@ -20,6 +20,7 @@
 #include "Board.h"
 #include "PlayState.h"
 #include "Settings.h"
+#include "UserLevelCache.h"
 #include "engine/Engine.h"
 
 // The flags the frame handler dispatches on; several may be set at once.
@@ -155,8 +156,9 @@ class TForm1 : public engine::GameHandlers {
   void ChargeUserlevel(std::uint8_t level);
   bool UserLevelFileExists() const;  // the existence test of start-up
   bool UserLevelFilePresent = false;
-  std::string settingsPath;   // the settings file, given at creation
-  std::string programFolder;  // where the user level file is looked for
+  std::string settingsPath;       // the settings file, given at creation
+  std::string programFolder;      // where the user level file is looked for
+  UserLevelCache userLevelCache;  // the file read again only when it changed
 
   // --- state, public so that tests can read and arrange it ---
   engine::Engine& engine;

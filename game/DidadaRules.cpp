@@ -205,6 +205,10 @@ void TForm1::EndOfLevelCheck() {
       if (winners[p]) play.Bounce[p] = BounceCelebrating;
     }
     if (phase.GameInProgress) PlayRulesSound(sound::Decided);
+    // A computer's delay and the celebration never overlap: the pending move is not made.
+    TimerOrdiAction.SetEnabled(false);
+    play.computerMove = {};
+    play.SelectedCell = {};
     TimerJoie.SetEnabled(true);
     TimerDemo.SetEnabled(true);
   }

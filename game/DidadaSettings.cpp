@@ -2,12 +2,19 @@
 
 #include "Didada.h"
 #include "SettingsStore.h"
+#include "UserLevelCache.h"
 #include "UserLevelFile.h"
 
 void TForm1::FormCreate() {
   // The folder is made now so that the write at close only has the file to create.
   if (!settingsPath.empty()) CreateParentFolders(settingsPath);
-  settings = ReadSettings(settingsPath);
+  const profile::ProfileFile file = profile::ProfileFile::Load(settingsPath);
+  // A damaged file is left as it is: the defaults are played, and the write at close refuses it.
+  if (!file.Problem().empty()) {
+    std::fprintf(stderr, "reefwar: settings file not read, defaults used: %s\n",
+                 file.Problem().c_str());
+  }
+  settings = ReadSettings(file);
   TimerFin.SetInterval(10);
 }
 
@@ -26,9 +33,13 @@ bool TForm1::UserLevelFileExists() const {
 }
 
 void TForm1::ChargeUserlevel(std::uint8_t level) {
-  const LoadedLevelFile levelFile = LoadUserLevelFile(programFolder);
-  UserLevelFilePresent = levelFile.exists;
-  const UserLevel loaded = ReadUserLevel(levelFile.file, level);
+  const UserLevelCache::Loaded result = userLevelCache.Load(programFolder, level);
+  // Once per problem, not once per frame of the options screen.
+  if (!result.newProblem.empty()) {
+    std::fprintf(stderr, "reefwar: user levels not read: %s\n", result.newProblem.c_str());
+  }
+  UserLevelFilePresent = result.exists;
+  const UserLevel& loaded = result.level;
   // A damaged level is played like an undefined one: the menu refuses a board without slots.
   const bool usable = loaded.defined && !loaded.damaged;
   ForEachCell([&](int col, int row) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "UserLevelFile.h"
+
 namespace {
 
 // Level 1 is the first level of a challenge.
@@ -64,7 +66,7 @@ const std::array<Board, BuiltInLevelCount + 1>& LevelTable() {
   static const std::array<Board, BuiltInLevelCount + 1> table = [] {
     std::array<Board, BuiltInLevelCount + 1> grids{};  // [0] stays without slots
     for (int level = 1; level <= BuiltInLevelCount; ++level) {
-      grids[level] = LevelStringToBoard(kLevelStrings[level - 1]);
+      DecodeLevelString(kLevelStrings[level - 1], grids[level]);
     }
     return grids;
   }();
@@ -86,13 +88,4 @@ const Board& BuiltInLevel(int level) {
 std::string_view BuiltInLevelString(int level) {
   if (level < 1 || level > BuiltInLevelCount) return {};
   return kLevelStrings[level - 1];
-}
-
-Board LevelStringToBoard(std::string_view levelString) {
-  Board board{};
-  for (int p = 0; p < BoardSide * BoardSide && p < static_cast<int>(levelString.size()); ++p) {
-    const char ch = levelString[p];
-    if (ch >= '0' && ch <= '9') board[p % BoardSide + 1][p / BoardSide + 1] = ch - '0';
-  }
-  return board;
 }

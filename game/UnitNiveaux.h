@@ -17,7 +17,3 @@ const Board& BuiltInLevel(int level);
 
 // The level string of built-in level 1..50 (empty for other numbers).
 std::string_view BuiltInLevelString(int level);
-
-// Character p of a level string is cell [p mod 10 + 1][p div 10 + 1]; each character is a decimal
-// digit whose value is the cell code. A character that is not a digit, or a missing one, is a hole.
-Board LevelStringToBoard(std::string_view levelString);

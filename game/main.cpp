@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "Didada.h"
@@ -44,8 +45,9 @@ bool StartWindowQuits(char* programName, TForm1& form) {
 }  // namespace
 
 int main(int, char** argv) {
-  InitialiseLevelTable();
+  // Whatever goes wrong, the program ends with a message, never silently.
   try {
+    InitialiseLevelTable();
     engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
     const std::string programFolder = ProgramFolder();
     display.LoadCatalogue(engine::Engine::FindAssetsFolder(programFolder));
@@ -55,6 +57,10 @@ int main(int, char** argv) {
     return display.Run(form);
   } catch (const engine::EngineError& e) {
     std::fprintf(stderr, "reefwar: %s\n", e.what());
-    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "reefwar: stopped by an unexpected error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "reefwar: stopped by an unexpected error\n");
   }
+  return 1;
 }

@@ -1,6 +1,8 @@
 #include "Profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@ namespace profile {
 namespace {
 
 constexpr std::string_view Crlf = "\r\n";
+constexpr int MaxLinkHops = 40;
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) {
@@ -149,16 +152,18 @@ Placement Locate(std::string_view text, std::string_view section, std::string_vi
   return p;
 }
 
-void ApplyOne(std::string& text, const Entry& entry) {
+void ApplyOne(std::string& text, const Entry& entry, std::string_view lineEnd) {
   const std::string_view section = Trim(entry.section);
   const std::string_view key = Trim(entry.key);
   const Placement p = Locate(text, section, key);
   if (p.key) {
-    // Keep the spelling of the name as it stands in the file.
+    // Keep the spelling of the name as it stands in the file, and the line's own end.
     std::string line(p.key->name);
     line += '=';
     line += entry.value;
-    line += Crlf;
+    const bool terminated = p.key->next > p.key->end;
+    line +=
+        terminated ? std::string_view(text).substr(p.key->end, p.key->next - p.key->end) : lineEnd;
     text.replace(p.key->begin, p.key->next - p.key->begin, line);
     return;
   }
@@ -167,19 +172,19 @@ void ApplyOne(std::string& text, const Entry& entry) {
   const Line& anchor = p.header ? (p.lastKey ? *p.lastKey : *p.header) : p.lastLine;
   if (p.header) {
     at = anchor.next;
-    if (anchor.next == anchor.end) added += Crlf;  // the anchor line ends the file unterminated
+    if (anchor.next == anchor.end) added += lineEnd;  // the anchor line ends the file unterminated
   } else {
     at = text.size();
-    if (anchor.next == anchor.end && anchor.end > anchor.begin) added += Crlf;
+    if (anchor.next == anchor.end && anchor.end > anchor.begin) added += lineEnd;
     added += '[';
     added += section;
     added += ']';
-    added += Crlf;
+    added += lineEnd;
   }
   added += key;
   added += '=';
   added += entry.value;
-  added += Crlf;
+  added += lineEnd;
   text.insert(at, added);
 }
 
@@ -210,13 +215,104 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// A symbolic link is followed so that the file it names is replaced, not the link.
-std::string ResolveTarget(const std::string& path) {
+bool ProcessAlive(long pid) {
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+}
+
+// The process id in a temporary name of `base` (".BASE.PID.SERIAL.tmp"), or 0 when it is none.
+long TemporaryOwner(std::string_view name, std::string_view base) {
+  const std::string prefix = "." + std::string(base) + ".";
+  if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
+  std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return 0;
+  const auto allDigits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::string_view pid = rest.substr(0, dot);
+  if (!allDigits(pid) || !allDigits(rest.substr(dot + 1)) || pid.size() > 9) return 0;
+  return std::stol(std::string(pid));
+}
+
+// Temporary files of `base` whose writer no longer runs (killed in the middle of a write).
+void RemoveStaleTemporaries(const std::string& folder, std::string_view base) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const long pid = TemporaryOwner(entry->d_name, base);
+    if (pid != 0 && !ProcessAlive(pid)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// A file that the user may not write is not replaced, although the folder would allow it; nor is
+// one whose write permissions are all off, which even root leaves alone.
+Result CheckWritable(const std::string& target, const std::string& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+  if (::stat(target.c_str(), &st) != 0) return {};  // created by the write
+  if ((st.st_mode & 0222) == 0) return {"cannot write " + path + ": the file is read-only"};
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return {ErrorText("cannot write", path, errno)};
+  }
+  return {};
+}
+
+// The next name for a temporary file of `base` in `folder`.
+std::string NextTemporary(const std::string& folder, const std::string& base) {
+  static std::atomic<unsigned> counter{0};
+  return folder + "/" + TemporaryName(base, ::getpid(), counter.fetch_add(1));
+}
+
+enum class TempOutcome { Written, Failed, Unsupported };
+
+// Writes `data` to a new file in `folder` that has no name until it is complete, then names it
+// `temp`; so a writer killed meanwhile leaves nothing behind. Unsupported when the file system
+// cannot make unnamed files or /proc is missing; the caller then writes a named file.
+TempOutcome WriteUnnamed(const std::string& folder, const std::string& base, std::string_view data,
+                         const struct stat* old, std::string& temp, int& error) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return TempOutcome::Unsupported;
+  error = 0;
+  if (old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
+  if (error == 0 && !WriteAll(fd, data)) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  TempOutcome outcome = error == 0 ? TempOutcome::Unsupported : TempOutcome::Failed;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100 && error == 0; ++attempt) {
+    temp = NextTemporary(folder, base);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      outcome = TempOutcome::Written;
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  ::close(fd);
+  return outcome;
+}
+
+// The named way: the temporary file is visible while it is written.
+TempOutcome WriteNamed(const std::string& folder, const std::string& base, std::string_view data,
+                       const struct stat* old, std::string& temp, int& error) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = NextTemporary(folder, base);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = errno;
+    return TempOutcome::Failed;
+  }
+  error = 0;
+  if (old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
+  if (error == 0 && !WriteAll(fd, data)) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return TempOutcome::Failed;
+  }
+  return TempOutcome::Written;
 }
 
 }  // namespace
@@ -259,9 +355,22 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 }
 
 ProfileFile ProfileFile::Load(const std::string& path) {
-  std::string text;
-  if (ReadWholeFile(path, text) != ReadStatus::Ok) return ProfileFile();
-  return ProfileFile(std::move(text));
+  std::string bytes;
+  int errorNumber = 0;
+  const ReadStatus status = ReadWholeFile(path, bytes, &errorNumber);
+  ProfileFile file;
+  if (status != ReadStatus::Ok) {
+    file.problem_ = ReadProblem(path, status, errorNumber);
+    return file;
+  }
+  std::optional<DecodedText> decoded = DecodeFileText(bytes);
+  if (!decoded) {
+    file.problem_ = path + ": UTF-16 text of an odd number of bytes; not read";
+    return file;
+  }
+  file.text_ = std::move(decoded->text);
+  file.present_ = true;
+  return file;
 }
 
 std::string GetProfileString(const std::string& path, std::string_view section,
@@ -284,7 +393,8 @@ std::string InvalidEntryReason(const Entry& entry) {
 
 std::string ApplyWrites(std::string_view text, std::span<const Entry> entries) {
   std::string result(text);
-  for (const Entry& entry : entries) ApplyOne(result, entry);
+  const std::string lineEnd(LineEndOf(text));
+  for (const Entry& entry : entries) ApplyOne(result, entry, lineEnd);
   return result;
 }
 
@@ -293,15 +403,22 @@ Result WriteProfileStrings(const std::string& path, std::span<const Entry> entri
     const std::string reason = InvalidEntryReason(entry);
     if (!reason.empty()) return {"cannot write " + path + ": " + reason};
   }
-  const std::string target = ResolveTarget(path);
+  const std::optional<std::string> target = FollowLinks(path);
+  if (!target) return {ErrorText("cannot write", path, ELOOP)};
   std::string old;
   int errorNumber = 0;
-  const ReadStatus status = ReadWholeFile(target, old, &errorNumber);
-  if (status == ReadStatus::Failed) return {ErrorText("cannot read", path, errorNumber)};
-  std::string updated = ApplyWrites(old, entries);
-  if (status == ReadStatus::Ok && updated == old) return {};
-  Result result = ReplaceFileAtomically(target, updated);
-  if (!result.ok() && target != path) result.error += " (through " + path + ")";
+  const ReadStatus status = ReadWholeFile(*target, old, &errorNumber);
+  // A file that cannot be read whole is never rewritten: what it holds would be lost.
+  if (status != ReadStatus::Ok && status != ReadStatus::Missing) {
+    return {"cannot write " + ReadProblem(path, status, errorNumber)};
+  }
+  if (Result writable = CheckWritable(*target, path); !writable.ok()) return writable;
+  const std::optional<DecodedText> decoded = DecodeFileText(old);
+  if (!decoded) return {"cannot write " + path + ": UTF-16 text of an odd number of bytes"};
+  const std::string updated = ApplyWrites(decoded->text, entries);
+  if (status == ReadStatus::Ok && updated == decoded->text) return {};
+  Result result = ReplaceFileAtomically(*target, EncodeFileText(decoded->encoding, updated));
+  if (!result.ok() && *target != path) result.error += " (through " + path + ")";
   return result;
 }
 
@@ -319,7 +436,8 @@ std::string ExactValue(std::string_view text) {
   return quoted;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& out, int* errorNumber) {
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, int* errorNumber,
+                         std::size_t maxBytes) {
   out.clear();
   // Non-blocking so that a FIFO put in the file's place cannot hang the reader.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -340,13 +458,25 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, int* errorNu
     ::close(fd);
     return fail(statError == ENOENT ? EIO : statError);
   }
-  // The size is a hint only: the file may change while it is read.
+  // A huge or sparse file is refused before anything is allocated for it.
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    out.clear();
+    return ReadStatus::TooLarge;
+  }
+  // The size is a hint only: the file may change while it is read. One byte more than allowed is
+  // asked for, to notice a file that grew beyond the limit.
   std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
   out.resize(capacity);
   std::size_t used = 0;
   for (;;) {
+    if (used > maxBytes) {
+      ::close(fd);
+      out.clear();
+      return ReadStatus::TooLarge;
+    }
     if (used == capacity) {
-      capacity *= 2;
+      capacity = std::min(capacity * 2, maxBytes + 1);
       out.resize(capacity);
     }
     const ssize_t n = ::read(fd, out.data() + used, capacity - used);
@@ -364,6 +494,46 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, int* errorNu
   return ReadStatus::Ok;
 }
 
+std::string ReadProblem(const std::string& path, ReadStatus status, int errorNumber) {
+  switch (status) {
+    case ReadStatus::Ok:
+    case ReadStatus::Missing:
+      return {};
+    case ReadStatus::Failed:
+      return path + ": " + std::strerror(errorNumber);
+    case ReadStatus::TooLarge:
+      return path + ": larger than " + std::to_string(MaxProfileFileBytes) +
+             " bytes, taken for a damaged file";
+  }
+  return {};
+}
+
+std::string_view LineEndOf(std::string_view text) {
+  const std::size_t at = text.find_first_of("\r\n");
+  if (at == std::string_view::npos) return Crlf;
+  if (text[at] == '\n') return "\n";
+  return (at + 1 < text.size() && text[at + 1] == '\n') ? Crlf : "\r";
+}
+
+std::optional<std::string> FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n <= 0) return current;
+    link.resize(static_cast<std::size_t>(n));
+    current = link.front() == '/' ? link : ParentFolder(current) + "/" + link;
+  }
+  return std::nullopt;
+}
+
+std::string TemporaryName(std::string_view base, long pid, unsigned serial) {
+  return "." + std::string(base) + "." + std::to_string(pid) + "." + std::to_string(serial) +
+         ".tmp";
+}
+
 Result ReplaceFileAtomically(const std::string& path, std::string_view data) {
   const std::string folder = ParentFolder(path);
   const std::size_t slash = path.rfind('/');
@@ -372,25 +542,16 @@ Result ReplaceFileAtomically(const std::string& path, std::string_view data) {
   // Keep the permissions of the file being replaced; a new file gets 0666 less the umask.
   struct stat old {};
   const bool hadFile = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  RemoveStaleTemporaries(folder, base);
 
-  static std::atomic<unsigned> counter{0};
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "/." + base + "." + std::to_string(::getpid()) + "." +
-           std::to_string(counter.fetch_add(1)) + ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return {ErrorText("cannot write", path, errno)};
-
   int e = 0;
-  if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) e = errno;
-  if (e == 0 && !WriteAll(fd, data)) e = errno;
-  if (e == 0 && ::fsync(fd) != 0) e = errno;
-  if (::close(fd) != 0 && e == 0) e = errno;
-  if (e == 0 && ::rename(temp.c_str(), path.c_str()) != 0) e = errno;
-  if (e != 0) {
+  const struct stat* keep = hadFile ? &old : nullptr;
+  TempOutcome outcome = WriteUnnamed(folder, base, data, keep, temp, e);
+  if (outcome == TempOutcome::Unsupported) outcome = WriteNamed(folder, base, data, keep, temp, e);
+  if (outcome == TempOutcome::Failed) return {ErrorText("cannot write", path, e)};
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    e = errno;
     ::unlink(temp.c_str());
     return {ErrorText("cannot write", path, e)};
   }

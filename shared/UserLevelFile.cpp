@@ -57,20 +57,14 @@ std::optional<std::string> ScanForLevelFile(const std::string& folder) {
   return folder + *best;
 }
 
-// Reads the file when it is one; nullopt when nothing that can be a level file is there.
+// Reads the file when it is one; nullopt when nothing that can be a level file is there. A file
+// that exists but cannot be used (unreadable, too large, undecodable) exists without levels.
 std::optional<LoadedLevelFile> TryLoad(const std::string& path) {
-  std::string text;
-  int error = 0;
-  switch (profile::ReadWholeFile(path, text, &error)) {
-    case profile::ReadStatus::Ok:
-      return LoadedLevelFile{true, profile::ProfileFile(std::move(text))};
-    case profile::ReadStatus::Missing:
-      return std::nullopt;
-    case profile::ReadStatus::Failed:
-      // A folder or a device of that name is no level file; an unreadable file still exists.
-      if (IsRegularFile(path)) return LoadedLevelFile{true, profile::ProfileFile()};
-      return std::nullopt;
-  }
+  profile::ProfileFile file = profile::ProfileFile::Load(path);
+  if (file.Present()) return LoadedLevelFile{true, std::move(file)};
+  if (file.Problem().empty()) return std::nullopt;
+  // A folder or a device of that name is no level file.
+  if (IsRegularFile(path)) return LoadedLevelFile{true, std::move(file)};
   return std::nullopt;
 }
 

@@ -20,7 +20,8 @@ inline constexpr std::string_view LevelNotDefined = "NOT DEFINED";
 std::optional<std::string> FindUserLevelFile(const std::string& folder);
 
 // The user level file of `folder` read whole, found as FindUserLevelFile finds it; cheaper than
-// finding and then loading. `exists` also holds for a file that exists but cannot be read.
+// finding and then loading. `exists` also holds for a file that exists but cannot be used; its
+// file.Problem() then says why.
 struct LoadedLevelFile {
   bool exists = false;
   profile::ProfileFile file;

@@ -139,6 +139,26 @@ TEST_F(Catalogue, ScorePanelsLeaveTheCountAndIconPlacesTransparent) {
   }
 }
 
+TEST_F(Catalogue, PanelCreaturesFaceTheirCount) {
+  // Above the count (rows 0 to 24) only the head is drawn; its middle lies left of the panel's
+  // centre (79.5) for red and blue, whose count is on the left, and right of it for purple.
+  const auto headMiddle = [&](int panel) {
+    const engine::Surface& s = Image(panel);
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < 25; ++y) {
+      for (int x = 0; x < s.Width(); ++x) {
+        if (s.At(x, y) != 0) sum += x, ++count;
+      }
+    }
+    return count == 0 ? -1.0 : sum / count;
+  };
+  EXPECT_LT(headMiddle(38), 77.5);
+  EXPECT_GT(headMiddle(39), 81.5);
+  EXPECT_LT(headMiddle(40), 77.5);
+  EXPECT_GT(headMiddle(38), 0);
+}
+
 TEST_F(Catalogue, RedPanelHoldsTheLevelPreviewDot) {
   const engine::Surface& s = Image(38);
   for (int y = 60; y <= 62; ++y) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "engine/HeadlessEngine.h"
 
@@ -85,10 +87,12 @@ TEST(HeadlessTest, AFailingHandlerBeepsAndTheNextFrameRuns) {
   game.failFlip = true;
   engine.Frame();
   EXPECT_EQ(engine.Beeps(), 1);
+  EXPECT_EQ(engine.FramesPresented(), 0);  // the failed frame is not shown
   game.failFlip = false;
   engine.Frame();
   EXPECT_EQ(game.flips, 2);
   EXPECT_EQ(engine.Beeps(), 1);
+  EXPECT_EQ(engine.FramesPresented(), 1);
 }
 
 TEST(HeadlessTest, AFailingTimerHandlerBeepsAndOtherTimersStillFire) {
@@ -181,6 +185,37 @@ TEST(StarTest, ClearsTheScreenAndDrawsUpToTwoHundredColouredStars) {
   EXPECT_LE(stars.size(), 200u);
   EXPECT_GE(stars.size(), 150u);  // a few may share a pixel
   for (const auto& [x, y] : stars) EXPECT_NE(engine.BackSurface().At(x, y), 77);
+}
+
+TEST(StarTest, VisibleColoursAreThoseWithABrightChannel) {
+  engine::Palette palette{};  // all black
+  palette[1] = {63, 63, 63};  // too dark
+  palette[2] = {64, 0, 0};
+  palette[3] = {0, 0, 200};
+  palette[200] = {0, 255, 0};
+  palette[0] = {255, 255, 255};  // the sky itself is never a star colour
+  EXPECT_EQ(engine::VisibleStarColours(palette), (std::vector<std::uint8_t>{2, 3, 200}));
+  EXPECT_EQ(engine::VisibleStarColours(engine::Palette{}).size(), 255u);
+}
+
+TEST(StarTest, EveryStarIsDrawnInAVisibleColour) {
+  HeadlessEngine engine;
+  engine::Palette palette{};
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t level = i % 7 == 0 ? 0 : 200;  // one entry in seven is black
+    palette[std::size_t(i)] = {level, level, level};
+  }
+  engine.SetPalette(palette);
+  engine.StarInit();
+  std::set<int> used;
+  for (int frame = 0; frame < 100; ++frame) {
+    engine.StarUpdate();
+    for (const auto& [x, y] : StarPixels(engine.BackSurface())) {
+      used.insert(engine.BackSurface().At(x, y));
+    }
+  }
+  for (int colour : used) EXPECT_NE(colour % 7, 0) << colour;
+  EXPECT_GT(used.size(), 150u);  // all the visible ones, not a few
 }
 
 TEST(StarTest, StarsFlyOutwardFromTheCentre) {

@@ -91,7 +91,18 @@ TEST_F(FrameLoop, CreditsShowTheStarFieldEvenWhenItIsSwitchedOff) {
   form->StarFieldOn = false;
   engine.Fill(7);
   engine.Frame();
-  EXPECT_EQ(Pixel(600, 5), 0) << "the star field clears the screen before the credits";
+  // Above the credit lines (y 150 on) only the sky and its stars: cleared to colour 0, with
+  // stars in the colours of the palette, which a plain fill would not draw.
+  int stars = 0;
+  for (int y = 0; y < 140; ++y) {
+    for (int x = 0; x < engine::ScreenWidth; ++x) {
+      EXPECT_NE(Pixel(x, y), 7) << "the screen was not cleared at " << x << ", " << y;
+      stars += Pixel(x, y) != 0;
+    }
+  }
+  // 200 stars spread over the screen put about 58 in these rows.
+  EXPECT_GE(stars, 20);
+  EXPECT_LE(stars, 200);
 }
 
 TEST_F(FrameLoop, DemoAlternatesThirtySecondsOnAndSixOff) {

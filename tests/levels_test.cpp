@@ -7,33 +7,8 @@
 
 namespace {
 
-TEST(LevelString, CharactersRunRowByRow) {
-  // Character p is cell [p mod 10 + 1][p div 10 + 1].
-  std::string s(100, '0');
-  s[0] = '2';   // (1, 1)
-  s[9] = '3';   // (10, 1)
-  s[10] = '6';  // (1, 2)
-  s[99] = '1';  // (10, 10)
-  const Board b = LevelStringToBoard(s);
-  EXPECT_EQ(b[1][1], CellRed);
-  EXPECT_EQ(b[10][1], CellPurple);
-  EXPECT_EQ(b[1][2], CellBlue);
-  EXPECT_EQ(b[10][10], CellEmpty);
-  EXPECT_EQ(CountSlots(b), 4);
-  for (int i = 0; i <= 10; ++i) {
-    EXPECT_EQ(b[0][i], CellNone);
-    EXPECT_EQ(b[i][0], CellNone);
-  }
-}
-
-TEST(LevelString, ShortOrDamagedStringsGiveHoles) {
-  const Board b = LevelStringToBoard("21x");
-  EXPECT_EQ(b[1][1], CellRed);
-  EXPECT_EQ(b[2][1], CellEmpty);
-  EXPECT_EQ(b[3][1], CellNone);
-  EXPECT_EQ(CountSlots(b), 2);
-}
-
+// The level strings are decoded by the user level file's decoder, whose own tests cover the order
+// and damaged strings; the known cells below are read off the strings by hand.
 TEST(BuiltInLevels, EveryLevelHoldsOnlyLevelCodesAndEveryColour) {
   InitialiseLevelTable();
   for (int level = 1; level <= BuiltInLevelCount; ++level) {

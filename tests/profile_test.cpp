@@ -103,12 +103,9 @@ TEST(ProfileReadLarge, BinaryGarbageNeverFindsMoreThanItHolds) {
     for (char& c : garbage) c = static_cast<char>(random());
     const ProfileFile file("[S]\r\nk=before\r\n" + garbage + "\r\n[S2]\r\nk=after\r\n");
     EXPECT_EQ(file.GetString("S", "k", ""), "before");
-    // Whatever the garbage holds, a value found is a piece of the text.
-    const auto found = file.Find("S2", "k");
-    if (found) {
-      EXPECT_GE(found->data(), file.Text().data());
-      EXPECT_LE(found->data() + found->size(), file.Text().data() + file.Text().size());
-    }
+    // Whatever the garbage holds, the header after it stands on a line of its own, so its key is
+    // found with its own value (the seed's garbage holds no "[S2]" header of its own).
+    EXPECT_EQ(file.GetString("S2", "k", ""), "after") << "round " << round;
   }
 }
 
@@ -137,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ReplaceInPlaceKeepsNameSpelling",
                   "; c\n[s]\n  KEY = old \nx=1\n",
                   {{"S", "key", "new"}},
-                  "; c\n[s]\nKEY=new\r\nx=1\n"},
+                  "; c\n[s]\nKEY=new\nx=1\n"},
         WriteCase{"NewKeyAfterLastKeyLine",
                   "[A]\r\na=1\r\n\r\n; end of A\r\n[B]\r\nb=1\r\n",
                   {{"a", "c", "3"}},
@@ -158,7 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "[A]\r\na=1",
                   {{"B", "k", "v"}},
                   "[A]\r\na=1\r\n[B]\r\nk=v\r\n"},
-        WriteCase{"ReplaceUnterminatedLastLine", "[A]\na=1", {{"A", "a", "2"}}, "[A]\na=2\r\n"},
+        WriteCase{"ReplaceUnterminatedLastLine", "[A]\na=1", {{"A", "a", "2"}}, "[A]\na=2\n"},
+        // Lines written end as the file's first line ends; a line replaced keeps its own end.
+        WriteCase{"LfFileGetsLfLines",
+                  "[A]\na=1\n",
+                  {{"A", "b", "2"}, {"B", "c", "3"}},
+                  "[A]\na=1\nb=2\n[B]\nc=3\n"},
+        WriteCase{"ReplacedLineKeepsItsOwnEnd",
+                  "[A]\na=1\r\nb=2\n",
+                  {{"A", "a", "9"}, {"A", "b", "8"}},
+                  "[A]\na=9\r\nb=8\n"},
+        WriteCase{"FileWithoutLineEndGetsCrlf", "[A]", {{"A", "k", "v"}}, "[A]\r\nk=v\r\n"},
         WriteCase{"NamesTrimmedWhenCreated",
                   "",
                   {{"User Level ", "Level 7 Name ", "Brom"}},
@@ -167,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\r\nk=1\r\n[S]\r\nk=2\r\n",
                   {{"S", "k", "9"}, {"S", "j", "8"}},
                   "[S]\r\nk=9\r\nj=8\r\n[S]\r\nk=2\r\n"},
-        WriteCase{
-            "FirstOfDuplicateKeys", "[S]\nk=1\nk=2\n", {{"S", "K", "9"}}, "[S]\nk=9\r\nk=2\n"},
+        WriteCase{"FirstOfDuplicateKeys", "[S]\nk=1\nk=2\n", {{"S", "K", "9"}}, "[S]\nk=9\nk=2\n"},
         WriteCase{
             "ByteOrderMarkKept", Bom + "[S]\r\nk=1\r\n", {{"S", "k", "2"}}, Bom + "[S]\r\nk=2\r\n"},
         WriteCase{"ByteOrderMarkOnly", Bom, {{"S", "k", "v"}}, Bom + "[S]\r\nk=v\r\n"},
@@ -176,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "[A]\r\na=1\r\n[B\r\nb=1\r\n",
                   {{"A", "c", "3"}},
                   "[A]\r\na=1\r\nc=3\r\n[B\r\nb=1\r\n"},
-        WriteCase{"CrOnlyFile", "[S]\rk=1\rj=2\r", {{"S", "k", "9"}}, "[S]\rk=9\r\nj=2\r"},
+        WriteCase{"CrOnlyFile",
+                  "[S]\rk=1\rj=2\r",
+                  {{"S", "k", "9"}, {"S", "n", "0"}},
+                  "[S]\rk=9\rj=2\rn=0\r"},
         WriteCase{"KeyBeforeFirstSectionUntouched",
                   "k=1\r\n",
                   {{"S", "k", "2"}},

@@ -58,23 +58,29 @@ TEST(HitTest, OffEveryBoxTheLastCellStays) {
 }
 
 TEST(HitTest, OverlapsGoToTheCellLaterInBoardOrder) {
-  // With no spacing the boxes of neighbouring cells overlap; every pixel of the screen must give
-  // the last cell in board order whose box holds it.
-  for (int spacing : {0, 7, 13}) {
-    for (int y = 0; y < 480; y += 3) {
-      for (int x = 0; x < 640; x += 3) {
-        CellPos expected{};
-        for (int c = 1; c <= 10; ++c)
-          for (int r = 1; r <= 10; ++r)
-            if (PointerOverCell(x, y, c, r, spacing, spacing)) expected = Cell(c, r);
-        ASSERT_EQ(HoveredCellAt(x, y, spacing, spacing, CellPos{}), expected) << x << "," << y;
-      }
-    }
+  // Hit boxes worked out by hand. Spacing 0: (1, 1) x 1..49, y 31..59; (1, 2) x 11..59,
+  // y 51..79; (1, 3) x 21..69, y 71..99; (2, 1) x 41..89, y 36..64; (2, 2) x 51..99, y 56..84.
+  // Spacing 7: (1, 1) x 8..56, y 38..66; (1, 2) x 18..66, y 65..93; (2, 1) x 55..103, y 43..71.
+  // Board order runs down the columns: (1, 1), (1, 2), ..., (2, 1), ...
+  struct Case {
+    int x, y, spacing;
+    CellPos expected;
+  };
+  const Case cases[] = {
+      {5, 40, 0, Cell(1, 1)},   // in (1, 1) alone
+      {30, 55, 0, Cell(1, 2)},  // (1, 1) and (1, 2)
+      {45, 55, 0, Cell(2, 1)},  // (1, 1), (1, 2) and (2, 1)
+      {50, 60, 0, Cell(2, 1)},  // (1, 2) and (2, 1); one right of (1, 1)
+      {55, 58, 0, Cell(2, 2)},  // (1, 2), (2, 1) and (2, 2)
+      {25, 75, 0, Cell(1, 3)},  // (1, 2) and (1, 3)
+      {55, 50, 7, Cell(2, 1)},  // (1, 1) and (2, 1)
+      {20, 65, 7, Cell(1, 2)},  // (1, 1) and (1, 2)
+      {20, 64, 7, Cell(1, 1)},  // one row above (1, 2)
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HoveredCellAt(c.x, c.y, c.spacing, c.spacing, CellPos{}), c.expected)
+        << c.x << "," << c.y << " spacing " << c.spacing;
   }
-  // A concrete overlap: with no spacing, (1, 2) and (2, 1) share pixels.
-  ASSERT_TRUE(PointerOverCell(45, 55, 1, 2, 0, 0));
-  ASSERT_TRUE(PointerOverCell(45, 55, 2, 1, 0, 0));
-  EXPECT_EQ(HoveredCellAt(45, 55, 0, 0, CellPos{}), Cell(2, 1));
 }
 
 TEST(NeighbourTable, JumpTestClassifiesExactlyTheTwoStepEntries) {

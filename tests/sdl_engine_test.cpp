@@ -75,8 +75,10 @@ TEST_F(SdlEngineTest, OpensRunsFramesAndTimersAndCloses) {
   EXPECT_EQ(game.framesBeforeInit, 0);
   EXPECT_GE(game.flips, 6);
   EXPECT_GE(game.ticks, 2);
+  // Neither the failed third frame nor the last, which closes the window, is shown.
+  EXPECT_EQ(sdl.FramesPresented(), game.flips - 2);
   // Frames are paced (at most 60 per second here), not run flat out: of the six frames the first
-  // is shown at once and the failed third is not shown, so four refresh periods at least.
+  // is shown at once, so four refresh periods at least.
   EXPECT_GE(sdl.Now() - start, 4u * 1000 / 60);
 
   sdl.Sound(11).Stop();
@@ -130,6 +132,58 @@ TEST_F(SdlEngineTest, AQuickTapIsDownWhileItsKeyDownIsHandled) {
   EXPECT_EQ(sdl.Run(game), 0);
   EXPECT_TRUE(game.downWhileHandled);
   EXPECT_FALSE(sdl.IsKeyDown(engine::vk::Return)) << "and up once its key-up is handled";
+}
+
+// The only window of the process (the engine keeps its own private).
+SDL_Window* TheWindow() {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+// A game that hides its window at its third frame; a timer shows it again 300 ms later.
+class HidingGame : public ClosingGame {
+ public:
+  using ClosingGame::ClosingGame;
+  void OnFlip() override {
+    ++flips;
+    if (hiddenAt == 0 && flips == 3) {
+      SDL_HideWindow(TheWindow());
+      hiddenAt = SDL_GetTicks();
+      flipsAtHide = flips;
+    }
+    if (shownAt != 0 && flipsAfterShow == 0) flipsAfterShow = flips;
+    if (shownAt != 0 && SDL_GetTicks() - shownAt > 100) closeNow = true;
+  }
+  Uint32 hiddenAt = 0;
+  Uint32 shownAt = 0;
+  int flipsAtHide = 0;
+  int flipsAfterShow = 0;
+  bool closeNow = false;
+};
+
+TEST_F(SdlEngineTest, NoFramesRunWhileTheWindowIsHiddenAndTimersGoOn) {
+  engine::SdlEngine sdl;
+  HidingGame game(sdl);
+  int ticksWhileHidden = 0;
+  engine::Timer tick(
+      sdl.Timers(), 20,
+      [&] {
+        if (game.hiddenAt != 0 && game.shownAt == 0) {
+          ++ticksWhileHidden;
+          EXPECT_EQ(game.flips, game.flipsAtHide) << "a frame ran while the window was hidden";
+          if (SDL_GetTicks() - game.hiddenAt >= 300) {
+            SDL_ShowWindow(TheWindow());
+            game.shownAt = SDL_GetTicks();
+          }
+        }
+        if (game.closeNow) sdl.Close();
+      },
+      true);
+  EXPECT_EQ(sdl.Run(game), 0);
+  EXPECT_GE(ticksWhileHidden, 10);  // 300 ms of a 20 ms timer
+  EXPECT_GT(game.flipsAfterShow, game.flipsAtHide) << "frames go on once the window is shown";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The settings store: number reading, defaults, the round trip through the file, and the game
 // window's read at creation and write at close.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -294,6 +296,28 @@ TEST_F(GameWindowSettings, UnusableConfigFolderGivesDefaultsAndOneLine) {
   EXPECT_NE(said.find(folder / "plain/config/DRAVELON/KRAKLIN.ini"), std::string::npos) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
   EXPECT_EQ(ReadFileText(folder / "plain"), "a file, not a folder");
+}
+
+TEST_F(GameWindowSettings, HugeFileGivesDefaultsIsNamedAndKept) {
+  std::filesystem::create_directories(folder / "config/DRAVELON");
+  const off_t huge = off_t{64} << 30;  // sparse: takes no room on the disk
+  {
+    const int fd = ::open(settingsFile.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, huge), 0);
+    ::close(fd);
+  }
+  testing::internal::CaptureStderr();
+  TForm1 form(engine, folder.Paths());
+  const std::string atStart = testing::internal::GetCapturedStderr();
+  ExpectSameSettings(form.settings, Settings{});
+  EXPECT_NE(atStart.find(settingsFile), std::string::npos) << atStart;
+  form.settings.SIZEX = 30;
+  testing::internal::CaptureStderr();
+  form.FormClose();
+  const std::string atClose = testing::internal::GetCapturedStderr();
+  EXPECT_NE(atClose.find(settingsFile), std::string::npos) << atClose;
+  EXPECT_EQ(std::filesystem::file_size(settingsFile), static_cast<std::uintmax_t>(huge));
 }
 
 }  // namespace

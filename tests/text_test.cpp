@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BitmapFont.h"
@@ -99,8 +100,19 @@ class Text : public testing::Test {
   TForm1 form;
 };
 
+// The font strip's cells of the letters used below, read off the strip's layout: "/" is cell 0,
+// the digits 1 to 10, "$" and "@" 11, "A" to "Z" 12 to 37.
 int Cell(char ch) {
-  return *GlyphCell(static_cast<unsigned char>(ch));
+  // Worked out by hand from the layout above.
+  constexpr std::pair<char, int> cells[] = {
+      {'A', 12}, {'B', 13}, {'C', 14}, {'D', 15}, {'E', 16}, {'F', 17}, {'G', 18},
+      {'M', 24}, {'N', 25}, {'O', 26}, {'R', 29}, {'S', 30}, {'U', 32}, {'V', 33},
+  };
+  for (const auto& [letter, cell] : cells) {
+    if (letter == ch) return cell;
+  }
+  ADD_FAILURE() << "no hand-worked cell for " << ch;
+  return -1;
 }
 
 TEST_F(Text, GameOverStandsTwentyPixelsPerCharacterFromX) {

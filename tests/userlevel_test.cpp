@@ -1,20 +1,27 @@
 // The user level file: its place whatever the case of its name, the LevelString order, damaged
 // data, writes that touch only their level, and the game window's loader.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Didada.h"
 #include "ProgramFolder.h"
 #include "TempFolder.h"
+#include "UserLevelCache.h"
 #include "UserLevelFile.h"
 #include "engine/HeadlessEngine.h"
 
@@ -239,9 +246,9 @@ TEST_F(UserLevelFiles, HandEditedFileKeepsItsBytes) {
   WriteFileText(path, head + "Level 2 Name=Someone\n" + tail);
   ASSERT_TRUE(WriteUserLevel(path, 2, PatternBoard(2), "new").ok());
   EXPECT_EQ(ReadFileText(path),
-            "; made by hand\n[user level]\nlevel 2 creation date=new\r\n"
-            "Level 2 Name=Brom\r\nLEVEL 2 DATA=" +
-                MakeLevelString(PatternBoard(2)) + "\r\n\n[Other]\nx=1\n");
+            "; made by hand\n[user level]\nlevel 2 creation date=new\n"
+            "Level 2 Name=Brom\nLEVEL 2 DATA=" +
+                MakeLevelString(PatternBoard(2)) + "\n\n[Other]\nx=1\n");
 }
 
 TEST_F(UserLevelFiles, CellCodesOfTwoDigitsAreRefused) {
@@ -318,7 +325,14 @@ TEST(ProgramFolder, IsTheFolderOfThisProgram) {
   const std::string folder = ProgramFolder();
   ASSERT_TRUE(folder.ends_with("/"));
   EXPECT_TRUE(std::filesystem::equivalent(folder + "userlevel_test", "/proc/self/exe"));
-  EXPECT_EQ(UserLevelPath(), UserLevelPath(folder));
+  // Beside the test programs lies no user level file, so the path names the game's spelling in
+  // the folder of this executable.
+  const std::string besideTests =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  for (const char* name : {"Levels.vrl", "levels.vrl", "LEVELS.VRL"}) {
+    if (FileExists(besideTests + name)) GTEST_SKIP() << "a user level file lies beside the tests";
+  }
+  EXPECT_EQ(UserLevelPath(), besideTests + "Levels.vrl");
 }
 
 // The game window on the headless engine, its settings in a temporary folder and its user level
@@ -420,6 +434,112 @@ TEST_F(ChargeUserlevelTest, LevelNumbersOutsideTheRangeReadAsUndefined) {
     form->ChargeUserlevel(n);
     EXPECT_TRUE(form->UserLevelFilePresent);
     EXPECT_TRUE(AllCellsNone(Loaded())) << int(n);
+  }
+}
+
+TEST_F(ChargeUserlevelTest, HugeFileReadsAsUndefinedAndIsReportedOnce) {
+  const std::string path = programFolder / "Levels.vrl";
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{64} << 30), 0);  // sparse
+    ::close(fd);
+  }
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 3; ++frame) form->ChargeUserlevel(1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(form->UserLevelFilePresent);
+  EXPECT_TRUE(AllCellsNone(Loaded()));
+  const std::size_t first = said.find(path);
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find(path, first + 1), std::string::npos) << said;
+}
+
+// Rewrites the file in place with the same size, keeping its inode and modification time: only
+// the content and the change time differ.
+void RewriteInPlaceKeepingTheTime(const std::string& path, const std::string& text) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_EQ(static_cast<std::size_t>(before.st_size), text.size());
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  ::close(fd);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(ChargeUserlevelTest, FileChangedBetweenTwoCallsIsSeen) {
+  const std::string path = programFolder / "Levels.vrl";
+  ASSERT_TRUE(WriteUserLevel(path, 4, PatternBoard(4), "d").ok());
+  form->ChargeUserlevel(4);
+  ExpectSameCells(Loaded(), PatternBoard(4));
+  // Same size, same inode, same modification time.
+  const std::string text = ReadFileText(path);
+  std::string changed = text;
+  changed.replace(changed.find(MakeLevelString(PatternBoard(4))), 100,
+                  MakeLevelString(PatternBoard(5)));
+  RewriteInPlaceKeepingTheTime(path, changed);
+  form->ChargeUserlevel(4);
+  ExpectSameCells(Loaded(), PatternBoard(5));
+  // Another spelling of the name appears and is preferred.
+  ASSERT_TRUE(WriteUserLevel(programFolder / "levels.vrl", 4, PatternBoard(6), "d").ok());
+  ASSERT_EQ(std::rename(path.c_str(), (programFolder / "LEVELS.VRL").c_str()), 0);
+  form->ChargeUserlevel(4);
+  ExpectSameCells(Loaded(), PatternBoard(6));
+}
+
+TEST(UserLevelCacheTest, OnlyChangesOlderThanTheSettleTimeAreSettled) {
+  struct Case {
+    std::int64_t modified, changed, readStart, settle;
+    bool settled;
+  };
+  const Case cases[] = {
+      {1000, 1000, 5000, 3000, true},   // both 4000 before the reading
+      {2000, 1000, 5000, 3000, false},  // modified exactly the settle time before
+      {1000, 2500, 5000, 3000, false},  // changed too recently
+      {1000, 1000, 1000, 0, false},     // in the same instant as the reading
+      {999, 999, 1000, 0, true},        //
+      {6000, 1000, 5000, 3000, false},  // a time stamp in the future
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StampSettled(c.modified, c.changed, c.readStart, c.settle), c.settled)
+        << c.modified << " " << c.changed << " " << c.readStart << " " << c.settle;
+  }
+}
+
+// With changes taken as settled at once, the cache keeps its result between calls; every result
+// must still be what a fresh read gives. The steps lie further apart than the file system's time
+// stamps are coarse, which is what taking changes as settled at once assumes.
+TEST(UserLevelCacheTest, EveryResultIsWhatAFreshReadGives) {
+  TempFolder folder;
+  UserLevelCache cache(0);
+  std::mt19937 random(3);
+  const std::string names[] = {"Levels.vrl", "levels.vrl", "LeVeLs.VrL"};
+  for (int step = 0; step < 100; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    const std::string path = folder / names[random() % 3];
+    switch (random() % 4) {
+      case 0:  // a level saved: the file grows or changes its inode
+        ASSERT_TRUE(WriteUserLevel(path, 1 + random() % 3, PatternBoard(random() % 50), "d").ok());
+        break;
+      case 1:
+        std::remove(path.c_str());
+        break;
+      case 2:  // appended by hand: the size changes
+        if (FileExists(path)) WriteFileText(path, ReadFileText(path) + ";\r\n");
+        break;
+      default:
+        break;
+    }
+    const int n = 1 + static_cast<int>(random() % 3);
+    const UserLevelCache::Loaded cached = cache.Load(folder.Path(), n);
+    const LoadedLevelFile fresh = LoadUserLevelFile(folder.Path());
+    const UserLevel expected = ReadUserLevel(fresh.file, n);
+    ASSERT_EQ(cached.exists, fresh.exists) << "step " << step;
+    ASSERT_EQ(cached.level.defined, expected.defined) << "step " << step;
+    ASSERT_EQ(cached.level.date, expected.date) << "step " << step;
+    ASSERT_EQ(cached.level.cells, expected.cells) << "step " << step;
   }
 }
 

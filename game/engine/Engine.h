@@ -177,9 +177,9 @@ class Engine {
   virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas);
   // The seed StarInit gives the random generator.
   virtual std::uint32_t ClockSeed() const { return Now(); }
-  // Calls a handler; an EngineError ends it with a beep.
+  // Calls a handler; an EngineError ends it with a beep. False when it was ended so.
   template <typename F>
-  void Guarded(F&& handler);
+  bool Guarded(F&& handler);
 
   Surface back_{ScreenWidth, ScreenHeight};
   Palette palette_ = StandardPalette();
@@ -196,6 +196,7 @@ class Engine {
   };
   void SpawnStar(Star& star, bool anyDepth);
   std::vector<Star> stars_;
+  std::vector<std::uint8_t> starColours_;  // the visible entries of the palette at StarInit
   std::mt19937 random_;
   TimerScheduler timers_;
   Canvas canvas_;
@@ -203,13 +204,20 @@ class Engine {
 };
 
 template <typename F>
-void Engine::Guarded(F&& handler) {
+bool Engine::Guarded(F&& handler) {
   try {
     handler();
+    return true;
   } catch (const EngineError&) {
     Beep();
+    return false;
   }
 }
+
+// The palette entries 1..255 that show as a star on the black sky: those with a channel of at
+// least StarMinimumBrightness. All of 1..255 when none does.
+constexpr int StarMinimumBrightness = 64;
+std::vector<std::uint8_t> VisibleStarColours(const Palette& palette);
 
 // Hundredths of a decibel (0 full, negative quieter) as a linear gain 0..1.
 double GainFromCentibels(int centibels);

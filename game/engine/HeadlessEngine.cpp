@@ -33,7 +33,8 @@ void HeadlessEngine::Advance(std::uint32_t ms, std::uint32_t stepMs) {
 }
 
 void HeadlessEngine::Frame() {
-  if (game_) Guarded([&] { game_->OnFlip(); });
+  // A frame whose drawing failed is not shown.
+  if (game_ && !Guarded([&] { game_->OnFlip(); })) return;
   Present(palette_);
 }
 

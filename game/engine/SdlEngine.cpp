@@ -21,6 +21,7 @@ constexpr char WindowTitle[] = "KRAKLIN";
 constexpr double UncappedRefreshHz = 60;  // frame cap when the display has no vsync
 constexpr double VsyncSlackMs = 3;        // wake this early and let the vsync wait do the rest
 constexpr std::uint32_t JoystickPollMs = 10;
+constexpr double HiddenWaitMs = 250;     // longest sleep while no frame runs, if no event wakes it
 constexpr int BeepChannel = SoundCount;  // one channel per sound, then the beep
 
 double MsSince(Uint64 counter) {
@@ -60,6 +61,11 @@ struct SdlEngine::Impl {
       partChunks{};  // a sound resumed part-way, pointing into chunks
   std::vector<std::int16_t> beepSamples;
   Mix_Chunk* beep = nullptr;
+
+  bool WindowHidden() const {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  }
+  int framesPresented = 0;
 
   SDL_Joystick* joystick = nullptr;
   JoyDirection joyDirection = JoyDirection::Centre;
@@ -229,6 +235,11 @@ void SdlEngine::Present(const Palette& palette) {
   }
   ShowFrame(palette);
   d.lastPresent = SDL_GetPerformanceCounter();
+  ++d.framesPresented;
+}
+
+int SdlEngine::FramesPresented() const {
+  return impl_->framesPresented;
 }
 
 void SdlEngine::ShowFrame(const Palette& palette) {
@@ -337,8 +348,11 @@ int SdlEngine::Run(GameHandlers& game) {
   };
 
   while (!CloseRequested()) {
-    // Sleep until an event arrives or the next frame, timer or joystick poll is due.
-    double waitMs = std::max(0.0, frameWaitMs - MsSince(frameDueFrom));
+    // Sleep until an event arrives or the next frame, timer or joystick poll is due. While the
+    // window is hidden or minimised no frame is due: only timers, the joystick and events (the
+    // window shown again) wake the loop.
+    double waitMs =
+        d.WindowHidden() ? HiddenWaitMs : std::max(0.0, frameWaitMs - MsSince(frameDueFrom));
     const std::int64_t timerWait = Timers().MsUntilNextDue();
     if (timerWait >= 0) waitMs = std::min(waitMs, double(timerWait));
     if (d.joystick) {
@@ -369,11 +383,15 @@ int SdlEngine::Run(GameHandlers& game) {
       }
     }
 
-    if (MsSince(frameDueFrom) >= frameWaitMs) {
-      Guarded([&] { game.OnFlip(); });
+    if (!d.WindowHidden() && MsSince(frameDueFrom) >= frameWaitMs) {
+      const bool drawn = Guarded([&] { game.OnFlip(); });
       if (CloseRequested()) break;
-      Present(palette_);
-      frameDueFrom = d.lastPresent;
+      if (drawn) {
+        Present(palette_);
+        frameDueFrom = d.lastPresent;
+      } else {
+        frameDueFrom = SDL_GetPerformanceCounter();  // not shown, but paced all the same
+      }
       frameWaitMs = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0);
     }
   }

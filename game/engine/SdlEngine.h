@@ -1,6 +1,7 @@
 #pragma once
 // The engine on SDL2: a full-screen (F11: windowed) display scaled with its aspect kept, the
 // SDL2_mixer sound output (silent when no device opens), key state, the joystick, the host loop.
+// While the window is hidden or minimised the host loop runs no frames; timers and events go on.
 #include <memory>
 
 #include "Engine.h"
@@ -24,6 +25,8 @@ class SdlEngine : public Engine {
   // Converts the back surface through the palette and shows it at once, without waiting for the
   // next refresh (the present path that every frame takes; public for the benchmark).
   void ShowFrame(const Palette& palette);
+  // Frames shown by the host loop and the fade so far.
+  int FramesPresented() const;
 
  protected:
   void Present(const Palette& palette) override;

@@ -1,4 +1,5 @@
 // The star field: 200 one-pixel stars flying towards the viewer out of the point (200, 100).
+#include <algorithm>
 #include <cmath>
 
 #include "Engine.h"
@@ -25,11 +26,25 @@ void Engine::SpawnStar(Star& star, bool anyDepth) {
   const float screenY = float(Field.top + Random(Field.Height()));
   star.x = (screenX - CentreX) * star.z / FocalLength;
   star.y = (screenY - CentreY) * star.z / FocalLength;
-  star.colour = std::uint8_t(1 + Random(255));
+  star.colour = starColours_[std::size_t(Random(int(starColours_.size())))];
+}
+
+std::vector<std::uint8_t> VisibleStarColours(const Palette& palette) {
+  std::vector<std::uint8_t> visible;
+  for (int i = 1; i < 256; ++i) {
+    const Rgb c = palette[std::size_t(i)];
+    if (std::max({c.r, c.g, c.b}) >= StarMinimumBrightness) visible.push_back(std::uint8_t(i));
+  }
+  if (visible.empty()) {
+    for (int i = 1; i < 256; ++i) visible.push_back(std::uint8_t(i));
+  }
+  return visible;
 }
 
 void Engine::StarInit() {
   random_.seed(ClockSeed());
+  // Black and near-black entries would be stars nobody sees.
+  starColours_ = VisibleStarColours(palette_);
   stars_.assign(StarCount, Star{});
   for (Star& star : stars_) SpawnStar(star, true);
 }

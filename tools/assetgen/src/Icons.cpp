@@ -266,13 +266,21 @@ Artwork LevelPanelPicture() {
 Artwork ScorePanelPicture(const CreatureColours& colours, bool mirrored) {
   CairoCanvas canvas(159, 88);
   cairo_t* cr = canvas.cr();
+  // The creature faces the side of the count: red and blue to the left, purple (mirrored) to the
+  // right. Its head sits off centre on that side, as close to the count as the count's place
+  // (x 10..52 for red, 105..147 for purple, from y 25) allows.
+  constexpr double headScale = 0.5;
+  constexpr double headCentreY = 33;
+  const double headX = mirrored ? 84 : 74;
+  // Tentacles are laid out facing left around x 80 and follow the head.
+  const double shift = (mirrored ? 159 - headX : headX) - 80;
   if (mirrored) {
     cairo_translate(cr, 159, 0);
     cairo_scale(cr, -1, 1);
   }
   const double ow = 1.6;
-  // Laid out facing left: the count at (10, 25) 43 x 28 and the icon at (120, 25) 21 x 22 stay
-  // clear; the long tentacles run under both and roll up beside them.
+  // The count at (10, 25) 43 x 28 and the icon at (120, 25) 21 x 22 stay clear; the long
+  // tentacles run under both and roll up beside them.
   std::vector<TentacleShape> tentacles = {
       {{70, 50}, {56, 74}, {30, 76}, {12, 72}, 3.4, 6.5, 11, 5, false},
       {{92, 50}, {106, 74}, {130, 76}, {148, 70}, -3.4, 6.5, 11, 5, false},
@@ -280,17 +288,22 @@ Artwork ScorePanelPicture(const CreatureColours& colours, bool mirrored) {
       {{88, 56}, {92, 70}, {100, 80}, {110, 84}, -2.8, 4, 10, 4.5, false},
       {{81, 58}, {80, 70}, {82, 78}, {88, 84}, -3.0, 3.5, 10, 4.5, false},
   };
+  for (TentacleShape& t : tentacles) {
+    for (Point* p : {&t.root, &t.c1, &t.c2}) p->x += shift;
+    // The outer tips stay where they roll up beside the count and the icon.
+    if (t.end.x > 20 && t.end.x < 140) t.end.x += shift;
+  }
   for (const TentacleShape& t : tentacles) DrawTentacle(cr, colours, t, ow, true);
-  // The head is drawn unmirrored so the light still falls from the upper left; only its gaze
-  // turns towards the count.
+  // The head is drawn unmirrored so the light still falls from the upper left; it leans and looks
+  // towards the count.
   cairo_identity_matrix(cr);
-  const double headX = mirrored ? 159 - 80 : 80;
-  cairo_translate(cr, headX - 50 * 0.62, 31 - 42 * 0.62);
-  cairo_scale(cr, 0.62, 0.62);
+  cairo_translate(cr, headX - 50 * headScale, headCentreY - 42 * headScale);
+  cairo_scale(cr, headScale, headScale);
   CreaturePose pose;
-  pose.outlineWidth = ow / 0.62;
+  pose.outlineWidth = ow / headScale;
   pose.lookX = mirrored ? 0.7 : -0.7;
   pose.lookY = 0.35;
+  pose.headTilt = mirrored ? 0.14 : -0.14;
   pose.openMouth = true;
   pose.details = true;
   DrawCreatureHead(cr, colours, pose);
