@@ -1,7 +1,7 @@
 // The golden replays by hand: play one, rewrite the expected outcomes, or make a recording anew
 // with its scripted player. scripts/rerecord-replays drives it.
 //
-//   replay_tool play FILE.replay         prints the outcome
+//   replay_tool play FILE.replay [BMP]   prints the outcome (and saves the last screen)
 //   replay_tool record FOLDER            rewrites FOLDER/NAME.expected for every NAME.replay
 //   replay_tool generated                names the recordings a scripted player makes
 //   replay_tool generate NAME FILE       makes the recording NAME into FILE
@@ -36,8 +36,9 @@ bool WriteText(const fs::path& path, const std::string& text) {
 }
 
 int Usage() {
-  std::cerr << "usage: replay_tool play FILE.replay | record FOLDER | generated | generate NAME "
-               "FILE\n";
+  std::cerr
+      << "usage: replay_tool play FILE.replay [BMP] | record FOLDER | generated | generate NAME "
+         "FILE\n";
   return 2;
 }
 
@@ -69,9 +70,10 @@ int Record(const fs::path& folder) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "play" && argc == 3) {
+  if (command == "play" && (argc == 3 || argc == 4)) {
     const fs::path file = argv[2];
-    std::cout << replay::PlayRecording(file.stem().string(), ReadText(file));
+    std::cout << replay::PlayRecording(file.stem().string(), ReadText(file),
+                                       argc == 4 ? argv[3] : "");
     return 0;
   }
   if (command == "record" && argc == 3) return Record(argv[2]);

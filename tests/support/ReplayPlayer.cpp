@@ -148,7 +148,8 @@ std::string ReplayPlayer::Outcome(const std::string& name) {
   return out.str();
 }
 
-std::string PlayRecording(const std::string& name, const std::string& recordingText) {
+std::string PlayRecording(const std::string& name, const std::string& recordingText,
+                          const std::string& screenFile) {
   const Parsed parsed = Parse(recordingText);
   if (!parsed.ok()) return "error: " + name + ".replay " + parsed.error + '\n';
   std::vector<std::string> settingsLines;
@@ -157,6 +158,7 @@ std::string PlayRecording(const std::string& name, const std::string& recordingT
   }
   ReplayPlayer player(settingsLines);
   player.Play(parsed.events);
+  if (!screenFile.empty()) player.engine.SaveBitmap(screenFile);
   return player.Outcome(name);
 }
 

@@ -54,7 +54,9 @@ class ReplayPlayer {
   TForm1 form;
 };
 
-// Parses and plays a recording; the outcome text, or "error: ..." when it cannot be played.
-std::string PlayRecording(const std::string& name, const std::string& recordingText);
+// Parses and plays a recording; the outcome text, or "error: ..." when it cannot be played. With a
+// screen file, the last screen is also saved there as a bitmap, to be looked at.
+std::string PlayRecording(const std::string& name, const std::string& recordingText,
+                          const std::string& screenFile = {});
 
 }  // namespace replay

@@ -57,6 +57,7 @@ namespace {
 
 using engine::vk::Down;
 using engine::vk::Escape;
+using engine::vk::Left;
 using engine::vk::Return;
 using engine::vk::Right;
 using engine::vk::Up;
@@ -137,7 +138,7 @@ std::string PlayLevelToItsEnd(Recorder& rec, HumanMove (*choose)(const std::vect
 }
 
 Generated FreeGame() {
-  constexpr int Level = 20;
+  constexpr int Level = 12;
   Recorder rec;
   rec.Comment("A free game on level " + std::to_string(Level) +
               ": red is a human who clicks the move that takes most, purple and blue are");
@@ -155,7 +156,12 @@ Generated FreeGame() {
   rec.PressAndWait(Right);
   rec.PressAndWait(Down);
   rec.PressAndWait(Down);
-  for (int level = 1; level < Level; ++level) rec.PressAndWait(Right);
+  // The start level wraps: the short way round.
+  if (Level <= 25) {
+    for (int level = 1; level < Level; ++level) rec.PressAndWait(Right);
+  } else {
+    for (int level = 51; level > Level; --level) rec.PressAndWait(Left);
+  }
   rec.Comment("Back to the main menu and New game.");
   rec.PressAndWait(Escape);
   rec.PressAndWait(Up);
