@@ -166,6 +166,57 @@ TEST(ReplayPlayer, ACellsMiddleHitsThatCell) {
   }
 }
 
+TEST(ReplayPlayer, EachEventReachesTheGame) {
+  ReplayPlayer player;
+  engine::HeadlessEngine& e = player.engine;
+  TForm1& f = player.form;
+  const auto apply = [&](const char* line) {
+    const Parsed p = Parse(line);
+    ASSERT_TRUE(p.ok()) << p.error;
+    player.Play(p.events);
+  };
+
+  const std::uint32_t start = e.Now();
+  apply("frames 3");
+  EXPECT_EQ(e.FramesPresented(), 3);
+  EXPECT_EQ(e.Now(), start) << "frames leave the clock";
+  apply("advance 500");
+  EXPECT_EQ(e.FramesPresented(), 3) << "advancing draws nothing";
+  EXPECT_EQ(e.Now(), start + 500);
+  apply("run 100");  // frames at 0, 16, ..., 96
+  EXPECT_EQ(e.FramesPresented(), 10);
+  EXPECT_EQ(e.Now(), start + 600);
+  apply("run 100 50");
+  EXPECT_EQ(e.FramesPresented(), 12);
+  EXPECT_EQ(e.Now(), start + 700);
+
+  apply("keydown Escape");
+  EXPECT_TRUE(e.IsKeyDown(engine::vk::Escape));
+  apply("keyup Escape");
+  EXPECT_FALSE(e.IsKeyDown(engine::vk::Escape));
+  apply("key Space");  // the presentation is running: the key ends the credits
+  EXPECT_FALSE(f.TimerPresent.Enabled());
+  EXPECT_FALSE(e.IsKeyDown(engine::vk::Space));
+
+  apply("move 123 45");
+  EXPECT_EQ(f.pointerX, 123);
+  EXPECT_EQ(f.pointerY, 45);
+  EXPECT_EQ(f.dragAnchorX, 123) << "no button: the drag anchor follows";
+  apply("rmove 130 50");
+  EXPECT_EQ(f.dragAnchorX, 123) << "right button held: the anchor stays";
+  EXPECT_EQ(f.pointerX, 130);
+  EXPECT_FALSE(f.play.ClickPending);
+  apply("click 200 210");
+  EXPECT_EQ(f.pointerX, 200);
+  EXPECT_EQ(f.pointerY, 210);
+  EXPECT_TRUE(f.play.ClickPending);
+
+  apply("seed 99");
+  const int first = e.Random(1000000);
+  apply("seed 99");
+  EXPECT_EQ(e.Random(1000000), first);
+}
+
 TEST(ReplayPlayer, StartsWithTheRecordedSettingsAndWritesThemAtTheEnd) {
   ReplayPlayer player({"[KRAKLIN]", "NAME1=ANNA", "OPTION1=1"});
   EXPECT_EQ(player.form.settings.playerName[1], "ANNA");
