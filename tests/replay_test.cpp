@@ -39,6 +39,8 @@ TEST(ReplayFormat, ReadsEveryEvent) {
       {"click 1 2 right", {Action::Click, 1, 2, Button::Right}},
       {"click 1 2 middle", {Action::Click, 1, 2, Button::Middle}},
       {"frames 3", {Action::Frames, 3}},
+      {"frame", {Action::Frames, 1}},
+      {"frame # the one that acts on the key", {Action::Frames, 1}},
       {"advance 500", {Action::Advance, 500}},
       {"run 1000", {Action::Run, 1000, 16}},
       {"run 1000 33   # thirty frames a second", {Action::Run, 1000, 33}},
@@ -69,7 +71,7 @@ TEST(ReplayFormat, RefusesWhatIsNoRecordingAndNamesTheLine) {
       {"run 100 0", "line 1: frame interval must be 1..1000"},
       {"advance -1", "line 1: bad milliseconds"},
       {"seed 4294967296", "line 1: seed must be 0..4294967295"},
-      {"frame 2", "line 1: unknown event \"frame\""},
+      {"frame 2", "line 1: bad arguments for frame"},
       {"settings [KRAKLIN]\nkey Up\nsettings Level=1", "line 3: settings lines come before input"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text).error, c.error) << c.text;
@@ -94,6 +96,7 @@ TEST(ReplayFormat, WritesWhatItReads) {
       "click 300 200\n"
       "click 300 200 right\n"
       "frames 2\n"
+      "frame\n"
       "advance 10\n"
       "run 160\n"
       "run 100 33\n";
@@ -120,6 +123,7 @@ TEST(ReplayFormat, JoinsRunsOfOneFrameRate) {
   AppendJoined(events, {Action::Key, 13});
   AppendJoined(events, {Action::Run, 16, 16});
   EXPECT_EQ(Format(events), "run 48\nrun 30 30\nframes 3\nkey Return\nrun 16\n");
+  EXPECT_EQ(Format({{Action::Frames, 1}}), "frame\n");
 
   // A run that ends between two frames is not continued: the next frame would come early.
   events = {{Action::Run, 20, 16}};
@@ -223,6 +227,23 @@ TEST(ReplayPlayer, StartsWithTheRecordedSettingsAndWritesThemAtTheEnd) {
   const std::string outcome = player.Outcome("t");
   EXPECT_NE(outcome.find("  NAME1=ANNA\n"), std::string::npos) << outcome;
   EXPECT_NE(outcome.find("phase menu 1 options 0 game 0"), std::string::npos) << outcome;
+}
+
+TEST(ReplayPlayer, QuittingEndsTheReplayWithTheSettingsTheGameWrote) {
+  ReplayPlayer player;
+  const Parsed p = Parse(
+      "key Space\nframe\nframes 1\nkey Space\nrun 100\n"
+      "key Up\nframe\nkey Return\nrun 200\n");
+  ASSERT_TRUE(p.ok()) << p.error;
+  player.Play(p.events);
+  ASSERT_TRUE(player.engine.CloseRequested()) << "Quit fades out and closes";
+  ASSERT_TRUE(FileExists(player.folders.SettingsFile())) << "written by the game at close";
+  const int frames = player.engine.FramesPresented();
+  const std::uint32_t now = player.engine.Now();
+  player.Play(Parse("run 1000\nframes 5\nadvance 100\n").events);
+  EXPECT_EQ(player.engine.FramesPresented(), frames) << "the host loop has ended";
+  EXPECT_EQ(player.engine.Now(), now);
+  EXPECT_NE(player.Outcome("q").find(" quit 1\n"), std::string::npos);
 }
 
 TEST(ReplayPlayer, ABrokenRecordingIsAnError) {

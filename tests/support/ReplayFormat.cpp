@@ -89,6 +89,13 @@ constexpr std::int64_t DurationLimit = 24LL * 60 * 60 * 1000;  // a day of game 
 std::string ParseLine(std::string_view line, Event& e) {
   const auto space = line.find_first_of(" \t");
   const std::string_view verb = line.substr(0, space);
+  if (verb == "frame") {
+    const std::string_view rest = line.substr(verb.size());
+    if (!Words(rest.substr(0, rest.find('#'))).empty()) return "bad arguments for frame";
+    e.action = Action::Frames;
+    e.a = 1;
+    return {};
+  }
   const ActionName* found = nullptr;
   for (const ActionName& a : ActionNames) {
     if (a.name == verb) found = &a;
@@ -266,7 +273,11 @@ std::string Format(const std::vector<Event>& events) {
         if (e.button == Button::Middle) out << " middle";
         break;
       case Action::Frames:
-        out << "frames " << e.a;
+        if (e.a == 1) {
+          out << "frame";
+        } else {
+          out << "frames " << e.a;
+        }
         break;
       case Action::Advance:
         out << "advance " << e.a;

@@ -12,7 +12,8 @@
 //   rmove X Y           the pointer moves with the right button held (the spacing drag)
 //   click X Y [BUTTON]  the pointer moves to (X, Y) and the button (left, right, middle; left by
 //                       default) is released there
-//   frame, frames N     one frame, N frames; the clock stands still
+//   frame, frames N     one frame, N frames (the game's EcranFlip and the present); the clock
+//                       stands still
 //   advance MS          the clock moves MS milliseconds; due timers fire, no frame is drawn
 //   run MS [EVERY]      frames every EVERY milliseconds (16 by default) for MS milliseconds, the
 //                       clock moving and timers firing between them

@@ -1,6 +1,7 @@
 #include "ReplayPlayer.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +46,8 @@ void ReplayPlayer::Play(const std::vector<Event>& events) {
 void ReplayPlayer::Apply(const Event& e) {
   static constexpr engine::MouseButton Buttons[] = {
       engine::MouseButton::Left, engine::MouseButton::Right, engine::MouseButton::Middle};
+  // The host loop ends when the game closes: nothing recorded after that reaches it.
+  if (engine.CloseRequested()) return;
   const int x = static_cast<int>(e.a);
   const int y = static_cast<int>(e.b);
   switch (e.action) {
@@ -75,13 +78,13 @@ void ReplayPlayer::Apply(const Event& e) {
       engine.MouseUp(x, y, Buttons[static_cast<int>(e.button)]);
       break;
     case Action::Frames:
-      for (std::int64_t i = 0; i < e.a; ++i) engine.Frame();
+      for (std::int64_t i = 0; i < e.a && !engine.CloseRequested(); ++i) engine.Frame();
       break;
     case Action::Advance:
       engine.Advance(static_cast<std::uint32_t>(e.a));
       break;
     case Action::Run:
-      for (std::int64_t t = 0; t < e.a; t += e.b) {
+      for (std::int64_t t = 0; t < e.a && !engine.CloseRequested(); t += e.b) {
         engine.Frame();
         engine.Advance(static_cast<std::uint32_t>(std::min(e.b, e.a - t)));
       }
