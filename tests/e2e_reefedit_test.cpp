@@ -16,38 +16,13 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "Processes.h"
 #include "TempFolder.h"
 #include "UserLevelFile.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions = nullptr) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-// Waits up to `limit` for the process; its wait status, or -1 when it is still running.
-int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(20ms);
-  }
-  return -1;
-}
 
 // Runs a command to its end and returns what it printed; empty when it failed.
 std::string Output(const std::string& command) {

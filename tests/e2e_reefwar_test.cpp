@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Processes.h"
 #include "Rules.h"
 #include "TempFolder.h"
 #include "UnitJoy.h"
@@ -29,52 +30,12 @@
 // Last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
 
 // A 640 x 480 screenshot with 256 colours: headers, palette and pixels.
 constexpr std::size_t ScreenshotBytes = 14 + 40 + 256 * 4 + 640 * 480;
-
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts a program with extra environment entries; returns its pid or -1.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            posix_spawn_file_actions_t* actions = nullptr) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    bool overridden = false;
-    for (const std::string& extra : extraEnv) {
-      overridden |= entry.substr(0, entry.find('=')) == extra.substr(0, extra.find('='));
-    }
-    if (!overridden) env.push_back(entry);
-  }
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
-  return pid;
-}
-
-// Waits up to `limit` for the process; returns its wait status, or -1 when it is still running.
-int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(20ms);
-  }
-  return -1;
-}
 
 // Runs an xdotool command on the test's display (at most 30 seconds) and returns what it printed.
 std::string Xdotool(const std::string& arguments) {

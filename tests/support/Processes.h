@@ -1,0 +1,19 @@
+#pragma once
+// Starting and waiting for the real programs in end-to-end tests.
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// Whether a program of that name is on the PATH.
+bool OnPath(const std::string& program);
+
+// Starts a program with this process's environment, where `extraEnv` entries ("NAME=value")
+// replace or add variables; returns its pid, or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+            posix_spawn_file_actions_t* actions = nullptr);
+
+// Waits up to `limit` for the process; returns its wait status, or -1 when it is still running.
+int WaitFor(pid_t pid, std::chrono::milliseconds limit);
