@@ -7,6 +7,7 @@
 
 #include "Catalogue.h"
 #include "FrameMath.h"
+#include "Rules.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void TForm1::EcranInitialize() {
 
   play.levelNumber = 3;
   StarFieldOn = true;
-  play.LevelResult = 1;
+  play.LevelResult = ResultNoLevelYet;
   blink.RampColour = 1;
   phase.ChallengeFinished = false;
   phase.GameInProgress = false;

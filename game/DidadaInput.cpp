@@ -2,6 +2,7 @@
 #include "Catalogue.h"
 #include "Didada.h"
 #include "MenuRules.h"
+#include "Rules.h"
 
 namespace {
 constexpr int KeyF = 70, KeyI = 73, KeyS = 83;
@@ -78,7 +79,7 @@ void TForm1::trouve(int key) {
       phase.MenuShown = true;
       return;
     }
-    if (play.LevelResult == 0) phase.MenuShown = false;
+    if (play.LevelResult == ResultUndecided) phase.MenuShown = false;
   }
 
   if (phase.MenuShown && !phase.OptionsShown) {

@@ -120,7 +120,7 @@ void TForm1::OptionsPass() {
   if (challenge) {
     // A challenge is always level 1 upwards, the human red against two computers.
     o.startLevel = 1;
-    o.playerCount = 3;
+    o.playerCount = PlayerCountMax;
     o.playerType = {0, 0, PlayerTypeComputer, PlayerTypeComputer};
   }
   switch (o.gameType) {
@@ -199,7 +199,7 @@ void TForm1::DrawOptionRows() {
   static constexpr const char* Marker[4] = {"", "?", "*", "!"};
   for (int p = 1; p <= PlayerCountMax; ++p) {
     if (p == 2 && o.playerCount == 1) continue;
-    if (p == 3 && o.playerCount != 3) continue;
+    if (p == 3 && o.playerCount != PlayerCountMax) continue;
     const int y = 50 * (p + 2) + 40;
     engine.Draw(115, y, image::MiniCreature[p], true);
     Affichetexte(150, y + 10,
