@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "CatalogueTable.h"
+#include "GameCatalogue.h"
 #include "engine/HeadlessEngine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace catalogue_table;
+using namespace catalogue;
 
 const std::string AssetsFolder = std::string(KRAKLIN_SOURCE_DIR) + "/game/assets";
 const std::string EditorFolder = std::string(KRAKLIN_SOURCE_DIR) + "/editor";
@@ -27,7 +28,7 @@ class Catalogue : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     engine_ = new engine::HeadlessEngine();
-    engine_->LoadCatalogue(AssetsFolder);
+    engine_->LoadCatalogue(AssetsFolder, GameCatalogue());
   }
   static void TearDownTestSuite() {
     delete engine_;
@@ -62,7 +63,7 @@ int CountIndex(const engine::Surface& s, std::uint8_t index) {
 }
 
 TEST_F(Catalogue, EveryImageHasItsNameAndExactSize) {
-  for (const ImageEntry& e : CatalogueImages) {
+  for (const ImageEntry& e : Images) {
     SCOPED_TRACE(e.index);
     const engine::Surface& image = Image(e.index);
     EXPECT_EQ(image.name, e.name);
@@ -81,7 +82,7 @@ TEST_F(Catalogue, FreeIndexesHoldNoImage) {
 }
 
 TEST_F(Catalogue, BackgroundsAreTransparentOrOpaqueAsListed) {
-  for (const ImageEntry& e : CatalogueImages) {
+  for (const ImageEntry& e : Images) {
     SCOPED_TRACE(e.index);
     const engine::Surface& s = Image(e.index);
     const int w = s.Width(), h = s.Height();
@@ -176,7 +177,7 @@ TEST_F(Catalogue, EveryImageCarriesTheOneCataloguePalette) {
   for (const auto& [index, colour] : standard) EXPECT_EQ(first[index], colour) << index;
   for (int i = 211; i <= 245; ++i) EXPECT_EQ(first[i], (engine::Rgb{0, 0, 0})) << i;
   EXPECT_EQ(engine_->GetPalette(), first);
-  for (const ImageEntry& e : CatalogueImages) {
+  for (const ImageEntry& e : Images) {
     engine::Palette palette;
     engine::LoadBmp(AssetsFolder + "/images/" + TwoDigits(e.index) + "-" + e.name + ".bmp",
                     &palette);
@@ -245,7 +246,7 @@ WavHeader ReadHeader(const std::string& path) {
 }
 
 TEST(CatalogueSounds, EverySoundHasItsExactFormatAndLength) {
-  for (const SoundEntry& e : CatalogueSounds) {
+  for (const SoundEntry& e : Sounds) {
     SCOPED_TRACE(e.name);
     const WavHeader h =
         ReadHeader(AssetsFolder + "/sounds/" + TwoDigits(e.index) + "-" + e.name + ".wav");
