@@ -72,6 +72,28 @@ TEST_F(Catalogue, EveryImageHasItsNameAndExactSize) {
   }
 }
 
+TEST(GameCatalogue, GivesTheEngineEveryImageAndSoundWithItsFileAndMix) {
+  const engine::CatalogueDescription description = GameCatalogue();
+  ASSERT_EQ(description.images.size(), std::size(Images));
+  for (std::size_t i = 0; i < description.images.size(); ++i) {
+    const engine::CatalogueImage& given = description.images[i];
+    EXPECT_EQ(given.index, Images[i].index);
+    EXPECT_EQ(given.file, TwoDigits(Images[i].index) + "-" + Images[i].name + ".bmp");
+    EXPECT_EQ(given.name, Images[i].name);
+  }
+  ASSERT_EQ(description.sounds.size(), std::size(Sounds));
+  for (std::size_t i = 0; i < description.sounds.size(); ++i) {
+    const engine::CatalogueSound& given = description.sounds[i];
+    EXPECT_EQ(given.index, Sounds[i].index);
+    EXPECT_EQ(given.file, TwoDigits(Sounds[i].index) + "-" + Sounds[i].name + ".wav");
+    EXPECT_EQ(given.mix.pan, Sounds[i].pan) << i;
+    EXPECT_EQ(given.mix.volume, Sounds[i].volume) << i;
+  }
+  // The one panned sound and the quietest one, as the game mixes them.
+  EXPECT_EQ(description.sounds[0].mix.pan, -1000);
+  EXPECT_EQ(description.sounds[10].mix.volume, -2000);
+}
+
 TEST_F(Catalogue, FreeIndexesHoldNoImage) {
   for (int n : {36, 37}) {
     EXPECT_THROW(Image(n), engine::EngineError) << n;
