@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Didada.h"
+#include "GameCatalogue.h"
 #include "ProgramFolder.h"
 #include "engine/HeadlessEngine.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 void BM_EcranFlipCrowdedDemo(benchmark::State& state) {
   engine::HeadlessEngine engine;
-  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()));
+  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()), GameCatalogue());
   // No settings file: nothing is read or written.
   TForm1 form(engine, GamePaths{"", ProgramFolder()});
   engine.Attach(form);

@@ -5,6 +5,7 @@
 
 #include "BenchFolder.h"
 #include "Didada.h"
+#include "GameCatalogue.h"
 #include "ProgramFolder.h"
 #include "engine/HeadlessEngine.h"
 
@@ -14,7 +15,7 @@ void BM_EcranFlipOptionsScreenUserLevel(benchmark::State& state) {
   BenchFolder folder;
   WriteAllLevels(folder.Path());
   engine::HeadlessEngine engine;
-  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()));
+  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()), GameCatalogue());
   TForm1 form(engine, GamePaths{"", folder.Path()});
   engine.Attach(form);
   form.TimerPresent.SetEnabled(false);

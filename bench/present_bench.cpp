@@ -1,5 +1,6 @@
 // The present path of every frame: palette conversion of the back surface, then the texture
-// upload and render on the SDL display (offscreen driver, software renderer).
+// upload and render on the SDL display (offscreen driver, software renderer); and the SDL
+// backend's canvas text.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -39,5 +40,17 @@ void BM_ShowFrameOffscreen(benchmark::State& state) {
   for (auto _ : state) display.ShowFrame(palette);
 }
 BENCHMARK(BM_ShowFrameOffscreen)->Unit(benchmark::kMicrosecond);
+
+// The frame-rate line in the system font through SDL2_ttf, as the game draws it on every frame
+// when it is switched on (the headless frame benchmarks draw the stand-in instead).
+void BM_SdlFrameRateLine(benchmark::State& state) {
+  engine::SdlEngine display;  // text needs no display: nothing is opened
+  for (auto _ : state) {
+    display.GetCanvas().TextOut(10, 15, "FPS  : 60");
+    display.ReleaseCanvas();
+    benchmark::DoNotOptimize(display.BackSurface().Row(15));
+  }
+}
+BENCHMARK(BM_SdlFrameRateLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Didada.h"
+#include "GameCatalogue.h"
 #include "ProgramFolder.h"
 #include "SettingsStore.h"
 #include "StartWindow.h"
@@ -50,7 +51,7 @@ int main(int, char** argv) {
     InitialiseLevelTable();
     engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
     const std::string programFolder = ProgramFolder();
-    display.LoadCatalogue(engine::Engine::FindAssetsFolder(programFolder));
+    display.LoadCatalogue(engine::Engine::FindAssetsFolder(programFolder), GameCatalogue());
     TForm1 form(display, GamePaths{SettingsFilePath(), programFolder});  // reads the settings
     if (!DisplayAvailable()) throw engine::EngineError("Cannot open the display: no DISPLAY");
     if (StartWindowQuits(argv[0], form)) return 0;

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "CatalogueTable.h"
+#include "GameCatalogue.h"
 #include "engine/HeadlessEngine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace catalogue_table;
+using namespace catalogue;
 
 const std::string AssetsFolder = std::string(KRAKLIN_SOURCE_DIR) + "/game/assets";
 const std::string EditorFolder = std::string(KRAKLIN_SOURCE_DIR) + "/editor";
@@ -27,7 +28,7 @@ class Catalogue : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     engine_ = new engine::HeadlessEngine();
-    engine_->LoadCatalogue(AssetsFolder);
+    engine_->LoadCatalogue(AssetsFolder, GameCatalogue());
   }
   static void TearDownTestSuite() {
     delete engine_;
@@ -62,13 +63,35 @@ int CountIndex(const engine::Surface& s, std::uint8_t index) {
 }
 
 TEST_F(Catalogue, EveryImageHasItsNameAndExactSize) {
-  for (const ImageEntry& e : CatalogueImages) {
+  for (const ImageEntry& e : Images) {
     SCOPED_TRACE(e.index);
     const engine::Surface& image = Image(e.index);
     EXPECT_EQ(image.name, e.name);
     EXPECT_EQ(image.Width(), e.width);
     EXPECT_EQ(image.Height(), e.height);
   }
+}
+
+TEST(GameCatalogue, GivesTheEngineEveryImageAndSoundWithItsFileAndMix) {
+  const engine::CatalogueDescription description = GameCatalogue();
+  ASSERT_EQ(description.images.size(), std::size(Images));
+  for (std::size_t i = 0; i < description.images.size(); ++i) {
+    const engine::CatalogueImage& given = description.images[i];
+    EXPECT_EQ(given.index, Images[i].index);
+    EXPECT_EQ(given.file, TwoDigits(Images[i].index) + "-" + Images[i].name + ".bmp");
+    EXPECT_EQ(given.name, Images[i].name);
+  }
+  ASSERT_EQ(description.sounds.size(), std::size(Sounds));
+  for (std::size_t i = 0; i < description.sounds.size(); ++i) {
+    const engine::CatalogueSound& given = description.sounds[i];
+    EXPECT_EQ(given.index, Sounds[i].index);
+    EXPECT_EQ(given.file, TwoDigits(Sounds[i].index) + "-" + Sounds[i].name + ".wav");
+    EXPECT_EQ(given.mix.pan, Sounds[i].pan) << i;
+    EXPECT_EQ(given.mix.volume, Sounds[i].volume) << i;
+  }
+  // The one panned sound and the quietest one, as the game mixes them.
+  EXPECT_EQ(description.sounds[0].mix.pan, -1000);
+  EXPECT_EQ(description.sounds[10].mix.volume, -2000);
 }
 
 TEST_F(Catalogue, FreeIndexesHoldNoImage) {
@@ -81,7 +104,7 @@ TEST_F(Catalogue, FreeIndexesHoldNoImage) {
 }
 
 TEST_F(Catalogue, BackgroundsAreTransparentOrOpaqueAsListed) {
-  for (const ImageEntry& e : CatalogueImages) {
+  for (const ImageEntry& e : Images) {
     SCOPED_TRACE(e.index);
     const engine::Surface& s = Image(e.index);
     const int w = s.Width(), h = s.Height();
@@ -196,7 +219,7 @@ TEST_F(Catalogue, EveryImageCarriesTheOneCataloguePalette) {
   for (const auto& [index, colour] : standard) EXPECT_EQ(first[index], colour) << index;
   for (int i = 211; i <= 245; ++i) EXPECT_EQ(first[i], (engine::Rgb{0, 0, 0})) << i;
   EXPECT_EQ(engine_->GetPalette(), first);
-  for (const ImageEntry& e : CatalogueImages) {
+  for (const ImageEntry& e : Images) {
     engine::Palette palette;
     engine::LoadBmp(AssetsFolder + "/images/" + TwoDigits(e.index) + "-" + e.name + ".bmp",
                     &palette);
@@ -265,7 +288,7 @@ WavHeader ReadHeader(const std::string& path) {
 }
 
 TEST(CatalogueSounds, EverySoundHasItsExactFormatAndLength) {
-  for (const SoundEntry& e : CatalogueSounds) {
+  for (const SoundEntry& e : Sounds) {
     SCOPED_TRACE(e.name);
     const WavHeader h =
         ReadHeader(AssetsFolder + "/sounds/" + TwoDigits(e.index) + "-" + e.name + ".wav");

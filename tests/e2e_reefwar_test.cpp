@@ -115,6 +115,8 @@ class Game {
     const char* display = std::getenv("DISPLAY");
     env_ = {"DISPLAY=" + std::string(display ? display : ""), "SDL_VIDEODRIVER=x11",
             "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.Path() + "config",
+            // The start window on this display too, whatever platform the test run chose.
+            "QT_QPA_PLATFORM=xcb",
             // X, GL and font libraries keep memory to the end on purpose; the game's own leaks are
             // caught by the headless tests.
             "ASAN_OPTIONS=detect_leaks=0"};

@@ -238,48 +238,70 @@ TEST(BmpTest, DamagedFilesAreErrorsNamingTheFile) {
   }
 }
 
-TEST(CanvasTest, TextUsesTheNearestPaletteColourOnWhiteOrOnNothing) {
-  engine::HeadlessEngine engine;
-  engine::Palette palette{};
-  palette[200] = {240, 20, 20};
-  palette[250] = {255, 255, 255};
-  engine.SetPalette(palette);
-
-  const auto countColours = [&](std::array<int, 256>& counts) {
-    counts.fill(0);
+// The headless stand-in for system-font text (the real font is tested with the SDL backend): one
+// 7 x 13 cell per character, paper white unless transparent, an ink block one pixel inside every
+// cell but a space's, both in the nearest palette colours.
+class CanvasTest : public ::testing::Test {
+ protected:
+  CanvasTest() {
+    engine::Palette palette{};  // all black but two
+    palette[Ink] = {240, 20, 20};
+    palette[Paper] = {255, 255, 255};
+    engine.SetPalette(palette);
+    engine.Fill(Cleared);
+    engine.GetCanvas().fontColour = {255, 0, 0};
+  }
+  int Count(std::uint8_t colour) {
+    int count = 0;
     const Surface& back = engine.BackSurface();
     for (int y = 0; y < back.Height(); ++y) {
-      for (int x = 0; x < back.Width(); ++x) ++counts[back.At(x, y)];
+      for (int x = 0; x < back.Width(); ++x) count += back.At(x, y) == colour;
     }
-  };
-  std::array<int, 256> counts;
+    return count;
+  }
+  std::uint8_t Pixel(int x, int y) { return engine.BackSurface().At(x, y); }
+  static constexpr std::uint8_t Ink = 200, Paper = 250, Cleared = 7;
+  engine::HeadlessEngine engine;
+};
 
-  engine.Fill(7);
-  engine::Canvas& canvas = engine.GetCanvas();
-  canvas.fontColour = {255, 0, 0};
-  canvas.TextOut(10, 10, "FPS: 60");
+TEST_F(CanvasTest, HeadlessTextIsACellPerCharacterOnPaper) {
+  engine.GetCanvas().TextOut(10, 10, "A b");
   engine.ReleaseCanvas();
-  countColours(counts);
-  EXPECT_GT(counts[200], 20);   // the glyphs
-  EXPECT_GT(counts[250], 100);  // the white box behind them
-  EXPECT_EQ(counts[200] + counts[250] + counts[7], 640 * 480);
-  // The text box starts at the given point and is about one line of an 8-point font high.
-  const Surface& back = engine.BackSurface();
-  EXPECT_EQ(back.At(9, 10), 7);
-  EXPECT_NE(back.At(10, 10), 7);
-  int boxHeight = 0;
-  while (back.At(10, 10 + boxHeight) != 7) ++boxHeight;
-  EXPECT_GE(boxHeight, 11);
-  EXPECT_LE(boxHeight, 16);
+  // Cells at x 10..16, 17..23 (the space), 24..30, y 10..22; ink at x 11..15 and 25..29, y 11..21.
+  EXPECT_EQ(Count(Ink), 2 * 5 * 11);
+  EXPECT_EQ(Count(Paper), 3 * 7 * 13 - 2 * 5 * 11);
+  EXPECT_EQ(Count(Ink) + Count(Paper) + Count(Cleared), 640 * 480);
+  const struct {
+    int x, y;
+    std::uint8_t colour;
+  } pixels[] = {
+      {9, 10, Cleared}, {10, 10, Paper},   {11, 11, Ink},     {15, 21, Ink},
+      {16, 11, Paper},  {15, 22, Paper},   {20, 15, Paper},   {25, 11, Ink},
+      {30, 22, Paper},  {31, 10, Cleared}, {10, 23, Cleared}, {10, 9, Cleared},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+}
 
-  engine.Fill(7);
+TEST_F(CanvasTest, TransparentHeadlessTextLeavesTheBackgroundAndIsClipped) {
+  engine::Canvas& canvas = engine.GetCanvas();
   canvas.transparentBackground = true;
-  canvas.TextOut(-3, 475, "clipped at the corner");
-  canvas.TextOut(10, 10, "FPS: 60");
-  countColours(counts);
-  EXPECT_GT(counts[200], 20);
-  EXPECT_EQ(counts[250], 0);
-  EXPECT_EQ(counts[200] + counts[7], 640 * 480);
+  canvas.TextOut(10, 10, "A b");
+  EXPECT_EQ(Count(Ink), 2 * 5 * 11);
+  EXPECT_EQ(Count(Paper), 0);
+  // At the bottom-left corner only x 0..2 of the first ink block and 5..9 of the second, on rows
+  // 476..479, are on the screen.
+  engine.Fill(Cleared);
+  canvas.TextOut(-3, 475, "ab");
+  EXPECT_EQ(Count(Ink), (3 + 5) * 4);
+  EXPECT_EQ(Pixel(0, 476), Ink);
+  EXPECT_EQ(Pixel(3, 476), Cleared);
+}
+
+TEST_F(CanvasTest, HeadlessTextTakesOneCellPerUtf8Character) {
+  engine.GetCanvas().TextOut(10, 10, "a\xc3\xa9");  // "a" and an e with an acute accent
+  EXPECT_EQ(Count(Ink), 2 * 5 * 11);
+  EXPECT_EQ(Pixel(23, 10), Paper);
+  EXPECT_EQ(Pixel(24, 10), Cleared);
 }
 
 }  // namespace

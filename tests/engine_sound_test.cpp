@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EngineTestFiles.h"
+#include "GameCatalogue.h"
 #include "ProgramFolder.h"
 #include "engine/HeadlessEngine.h"
 #include "engine/Wav.h"
@@ -15,10 +16,14 @@ using Event = HeadlessEngine::SoundEvent;
 
 class SoundTest : public ::testing::Test {
  protected:
-  SoundTest() { engine.SetSoundLength(Index, 1000); }
   static constexpr int Index = 2;
   HeadlessEngine engine;
-  engine::SoundBuffer& sound = engine.Sound(Index);
+  engine::SoundBuffer& sound = Installed(engine);
+
+  static engine::SoundBuffer& Installed(HeadlessEngine& e) {
+    e.SetSoundLength(Index, 1000);
+    return e.Sound(Index);
+  }
 
   std::vector<std::pair<bool, std::uint32_t>> Log() const {
     std::vector<std::pair<bool, std::uint32_t>> log;
@@ -104,7 +109,8 @@ TEST_F(SoundTest, NothingPlaysAfterShutDown) {
   sound.Play();
   sound.Replay();
   EXPECT_FALSE(sound.IsPlaying());
-  for (int i = 0; i < engine::SoundCount; ++i) {
+  engine.SetSoundLength(3, 500);
+  for (int i : {Index, 3}) {
     engine.Sound(i).Play();
     EXPECT_FALSE(engine.Sound(i).IsPlaying());
   }
@@ -121,9 +127,11 @@ TEST_F(SoundTest, SoundsAreIndependent) {
   EXPECT_TRUE(sound.IsPlaying());
 }
 
-TEST_F(SoundTest, AnIndexOutsideTheLibraryIsAnError) {
+TEST_F(SoundTest, AnIndexWithoutASoundIsAnError) {
   EXPECT_THROW(engine.Sound(-1), engine::EngineError);
-  EXPECT_THROW(engine.Sound(engine::SoundCount), engine::EngineError);
+  EXPECT_THROW(engine.Sound(3), engine::EngineError) << "never loaded nor installed";
+  EXPECT_THROW(engine.Sound(engine::MaxSounds), engine::EngineError);
+  EXPECT_THROW(engine.SetSoundLength(engine::MaxSounds, 100), engine::EngineError);
 }
 
 TEST(WavTest, LengthFollowsTheDataSizeAndFormatRoundedUp) {
@@ -174,9 +182,9 @@ class CatalogueTest : public ::testing::Test {
   enginetest::TempFolder folder{"catalogue"};
   HeadlessEngine engine;
 
-  std::string LoadError() {
+  std::string LoadError(const engine::CatalogueDescription& description = GameCatalogue()) {
     try {
-      engine.LoadCatalogue(folder.Path().string());
+      engine.LoadCatalogue(folder.Path().string(), description);
     } catch (const engine::EngineError& error) {
       return error.what();
     }
@@ -184,40 +192,64 @@ class CatalogueTest : public ::testing::Test {
   }
 };
 
-TEST_F(CatalogueTest, LoadsImagesNamesPaletteAndSoundLengths) {
-  engine.LoadCatalogue(folder.Path().string());
+TEST_F(CatalogueTest, LoadsTheGameCataloguesImagesNamesPaletteAndSoundLengths) {
+  engine.LoadCatalogue(folder.Path().string(), GameCatalogue());
   EXPECT_EQ(engine.GetPalette(), enginetest::DistinctPalette());
-  EXPECT_EQ(engine.Image(35).name, "img35");
+  EXPECT_EQ(engine.Image(35).name, "Fonte");
   EXPECT_EQ(engine.Image(42).At(3, 2), 42);
-  EXPECT_THROW(engine.Image(36), engine::EngineError);
+  EXPECT_THROW(engine.Image(36), engine::EngineError) << "a free index";
+  EXPECT_THROW(engine.Image(37), engine::EngineError) << "a free index";
   EXPECT_THROW(engine.Image(43), engine::EngineError);
   EXPECT_EQ(engine.Sound(0).LengthMs(), 100u);
   EXPECT_EQ(engine.Sound(11).LengthMs(), 1200u);
+  EXPECT_THROW(engine.Sound(12), engine::EngineError);
   engine.Draw(10, 20, 5, false);
   EXPECT_EQ(engine.BackSurface().At(13, 22), 5);
 }
 
+TEST_F(CatalogueTest, LoadsWhatTheDescriptionListsWhereverItFitsTheLibrary) {
+  // Not the game's catalogue: the engine knows only its libraries' room.
+  const engine::CatalogueDescription description{
+      {{engine::MaxImages - 1, "12-2.bmp", "last"}, {0, "40-tabbleu1.bmp", "first"}},
+      {{engine::MaxSounds - 1, "03-Bloup.wav", {-1000, -500}}},
+  };
+  engine.LoadCatalogue(folder.Path().string(), description);
+  EXPECT_EQ(engine.Image(engine::MaxImages - 1).At(0, 0), 12);
+  EXPECT_EQ(engine.Image(engine::MaxImages - 1).name, "last");
+  EXPECT_EQ(engine.Image(0).At(0, 0), 40);
+  EXPECT_THROW(engine.Image(12), engine::EngineError);
+  EXPECT_EQ(engine.Sound(engine::MaxSounds - 1).LengthMs(), 400u);
+  EXPECT_THROW(engine.Sound(3), engine::EngineError);
+}
+
+TEST_F(CatalogueTest, AnIndexBeyondTheLibraryIsNamed) {
+  EXPECT_NE(LoadError({{{engine::MaxImages, "12-2.bmp", "x"}}, {}}).find("12-2.bmp"),
+            std::string::npos);
+  EXPECT_NE(LoadError({{}, {{-1, "03-Bloup.wav", {}}}}).find("03-Bloup.wav"), std::string::npos);
+}
+
 TEST_F(CatalogueTest, AMissingImageIsNamed) {
-  std::filesystem::remove(folder.Path() / "images" / "17-img17.bmp");
-  EXPECT_NE(LoadError().find((folder.Path() / "images" / "17-*.bmp").string()), std::string::npos)
+  std::filesystem::remove(folder.Path() / "images" / "17-7.bmp");
+  EXPECT_NE(LoadError().find((folder.Path() / "images" / "17-7.bmp").string()), std::string::npos)
       << LoadError();
 }
 
 TEST_F(CatalogueTest, AMissingSoundIsNamed) {
-  std::filesystem::remove(folder.Path() / "sounds" / "04-snd04.wav");
-  EXPECT_NE(LoadError().find((folder.Path() / "sounds" / "04-*.wav").string()), std::string::npos)
+  std::filesystem::remove(folder.Path() / "sounds" / "04-clac.wav");
+  EXPECT_NE(LoadError().find((folder.Path() / "sounds" / "04-clac.wav").string()),
+            std::string::npos)
       << LoadError();
 }
 
 TEST_F(CatalogueTest, AMalformedFileIsNamed) {
-  const auto bad = folder.Path() / "images" / "09-img09.bmp";
+  const auto bad = folder.Path() / "images" / "09-Pointer.bmp";
   std::filesystem::resize_file(bad, 100);
   EXPECT_NE(LoadError().find(bad.string()), std::string::npos) << LoadError();
 }
 
 TEST_F(CatalogueTest, AMissingFolderIsAnError) {
   std::filesystem::remove_all(folder.Path());
-  EXPECT_NE(LoadError().find("00-*.bmp"), std::string::npos) << LoadError();
+  EXPECT_NE(LoadError().find("00-menu1.bmp"), std::string::npos) << LoadError();
 }
 
 TEST(AssetsFolderTest, FallsBackToTheSourceTree) {

@@ -1,11 +1,14 @@
 // The SDL2 backend opens, runs frames, timers and sounds, and closes, on the offscreen video and
 // dummy audio drivers (no display or sound card needed).
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "EngineTestFiles.h"
+#include "GameCatalogue.h"
 #include "engine/SdlEngine.h"
 
 namespace {
@@ -58,7 +61,7 @@ TEST_F(SdlEngineTest, OpensRunsFramesAndTimersAndCloses) {
   enginetest::TempFolder assets("sdl-assets");
   enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
   engine::SdlEngine sdl;
-  sdl.LoadCatalogue(assets.Path().string());
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
   ClosingGame game(sdl);
   engine::Timer timer(
       sdl.Timers(), 20, [&] { ++game.ticks; }, true);
@@ -184,6 +187,71 @@ TEST_F(SdlEngineTest, NoFramesRunWhileTheWindowIsHiddenAndTimersGoOn) {
   EXPECT_EQ(sdl.Run(game), 0);
   EXPECT_GE(ticksWhileHidden, 10);  // 300 ms of a 20 ms timer
   EXPECT_GT(game.flipsAfterShow, game.flipsAtHide) << "frames go on once the window is shown";
+}
+
+TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
+  enginetest::TempFolder assets("sdl-mix");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  engine::SdlEngine sdl;
+  // Loaded before the sound output opens, so the volumes must survive the opening.
+  sdl.LoadCatalogue(assets.Path().string(), {{},
+                                             {{0, "00-bloup2.wav", {-1000, 0}},
+                                              {5, "01-cloc.wav", {0, -1000}},
+                                              {20, "02-Select.wav", {0, -2000}}}});
+  sdl.Open();
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) GTEST_SKIP() << "no sound output opened";
+  // 128 at full level; -10 dB is 128 / sqrt(10) = 40.5, -20 dB is 12.8.
+  EXPECT_EQ(Mix_Volume(0, -1), 128);
+  EXPECT_EQ(Mix_Volume(5, -1), 40);
+  EXPECT_EQ(Mix_Volume(20, -1), 13);
+}
+
+// The system font through SDL2_ttf, which needs no display: nothing is opened here.
+TEST(SdlCanvasTest, TextUsesTheNearestPaletteColourOnWhiteOrOnNothing) {
+  engine::SdlEngine engine;
+  engine::Palette palette{};
+  palette[200] = {240, 20, 20};
+  palette[250] = {255, 255, 255};
+  engine.SetPalette(palette);
+
+  const auto countColours = [&](std::array<int, 256>& counts) {
+    counts.fill(0);
+    const engine::Surface& back = engine.BackSurface();
+    for (int y = 0; y < back.Height(); ++y) {
+      for (int x = 0; x < back.Width(); ++x) ++counts[back.At(x, y)];
+    }
+  };
+  std::array<int, 256> counts;
+
+  engine.Fill(7);
+  engine::Canvas& canvas = engine.GetCanvas();
+  canvas.fontColour = {255, 0, 0};
+  canvas.TextOut(10, 10, "FPS: 60");
+  engine.ReleaseCanvas();
+  countColours(counts);
+  EXPECT_GT(counts[200], 20);   // the glyphs
+  EXPECT_GT(counts[250], 100);  // the white box behind them
+  EXPECT_EQ(counts[200] + counts[250] + counts[7], 640 * 480);
+  // The text box starts at the given point and is about one line of an 8-point font high.
+  const engine::Surface& back = engine.BackSurface();
+  EXPECT_EQ(back.At(9, 10), 7);
+  EXPECT_NE(back.At(10, 10), 7);
+  int boxHeight = 0;
+  while (back.At(10, 10 + boxHeight) != 7) ++boxHeight;
+  EXPECT_GE(boxHeight, 11);
+  EXPECT_LE(boxHeight, 16);
+
+  engine.Fill(7);
+  canvas.transparentBackground = true;
+  canvas.TextOut(-3, 475, "clipped at the corner");
+  canvas.TextOut(10, 10, "FPS: 60");
+  countColours(counts);
+  EXPECT_GT(counts[200], 20);
+  EXPECT_EQ(counts[250], 0);
+  EXPECT_EQ(counts[200] + counts[7], 640 * 480);
 }
 
 }  // namespace

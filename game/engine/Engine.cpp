@@ -12,41 +12,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Catalogue indexes that hold no image.
-bool IsFreeImageIndex(int index) {
-  return index == 36 || index == 37;
-}
-
-// The file "NN-Name.ext" of a catalogue index in folder, or an empty path.
-fs::path FindIndexedFile(const fs::path& folder, int index, const std::string& extension) {
-  const std::string prefix = std::string(index < 10 ? "0" : "") + std::to_string(index) + "-";
-  std::vector<fs::path> matches;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > prefix.size() + extension.size() && name.starts_with(prefix) &&
-        name.ends_with(extension)) {
-      matches.push_back(it->path());
-    }
-  }
-  if (matches.empty()) return {};
-  std::sort(matches.begin(), matches.end());
-  return matches.front();
-}
-
-std::string ShortName(const fs::path& file) {
-  const std::string stem = file.stem().string();
-  return stem.substr(stem.find('-') + 1);
-}
-
-std::string Pattern(const fs::path& folder, int index, const std::string& extension) {
-  return (folder / ((index < 10 ? "0" : "") + std::to_string(index) + "-*" + extension)).string();
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- sound buffers
 
 void SoundBuffer::SettleNaturalEnd() {
@@ -93,7 +58,7 @@ double GainFromCentibels(int centibels) {
 // ---------------------------------------------------------------- engine
 
 Engine::Engine() : timers_([this] { return Now(); }) {
-  for (int i = 0; i < SoundCount; ++i) {
+  for (int i = 0; i < MaxSounds; ++i) {
     sounds_[i].engine_ = this;
     sounds_[i].index_ = i;
   }
@@ -103,28 +68,38 @@ Engine::Engine() : timers_([this] { return Now(); }) {
 
 Engine::~Engine() = default;
 
-void Engine::LoadCatalogue(const std::string& assetsFolder) {
+void Engine::LoadCatalogue(const std::string& assetsFolder,
+                           const CatalogueDescription& description) {
   const fs::path images = fs::path(assetsFolder) / "images";
   bool havePalette = false;
-  for (int i = 0; i < ImageCount; ++i) {
-    if (IsFreeImageIndex(i)) continue;
-    const fs::path file = FindIndexedFile(images, i, ".bmp");
-    if (file.empty()) throw EngineError("Missing image file " + Pattern(images, i, ".bmp"));
+  for (const CatalogueImage& entry : description.images) {
+    const fs::path file = images / entry.file;
+    if (entry.index < 0 || entry.index >= MaxImages) {
+      throw EngineError("Image index out of range for " + file.string());
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) throw EngineError("Missing image file " + file.string());
     Palette palette;
     Surface image = LoadBmp(file.string(), &palette);
-    image.name = ShortName(file);
-    images_[i] = std::move(image);
+    image.name = entry.name;
+    images_[entry.index] = std::move(image);
     if (!havePalette) {
       palette_ = palette;
       havePalette = true;
     }
   }
   const fs::path sounds = fs::path(assetsFolder) / "sounds";
-  for (int i = 0; i < SoundCount; ++i) {
-    const fs::path file = FindIndexedFile(sounds, i, ".wav");
-    if (file.empty()) throw EngineError("Missing sound file " + Pattern(sounds, i, ".wav"));
-    sounds_[i].lengthMs_ = ReadWavInfo(file.string()).LengthMs();
-    LoadSoundOutput(i, file.string());
+  for (const CatalogueSound& entry : description.sounds) {
+    const fs::path file = sounds / entry.file;
+    if (entry.index < 0 || entry.index >= MaxSounds) {
+      throw EngineError("Sound index out of range for " + file.string());
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) throw EngineError("Missing sound file " + file.string());
+    SoundBuffer& sound = sounds_[entry.index];
+    sound.lengthMs_ = ReadWavInfo(file.string()).LengthMs();
+    sound.present_ = true;
+    LoadSoundOutput(entry.index, file.string(), entry.mix);
   }
 }
 
@@ -136,16 +111,18 @@ std::string Engine::FindAssetsFolder(const std::string& programFolder) {
 }
 
 void Engine::SetImage(int index, Surface image) {
-  if (index < 0 || index >= ImageCount) throw EngineError("Image index out of range");
+  if (index < 0 || index >= MaxImages) throw EngineError("Image index out of range");
   images_[index] = std::move(image);
 }
 
 void Engine::SetSoundLength(int index, std::uint32_t lengthMs) {
-  Sound(index).lengthMs_ = lengthMs;
+  if (index < 0 || index >= MaxSounds) throw EngineError("Sound index out of range");
+  sounds_[index].lengthMs_ = lengthMs;
+  sounds_[index].present_ = true;
 }
 
 const Surface& Engine::Image(int n) const {
-  if (n < 0 || n >= ImageCount || images_[n].Empty()) throw EngineError("No image at this index");
+  if (n < 0 || n >= MaxImages || images_[n].Empty()) throw EngineError("No image at this index");
   return images_[n];
 }
 
@@ -192,7 +169,7 @@ void Engine::SaveBitmap(const std::string& file) const {
 }
 
 SoundBuffer& Engine::Sound(int n) {
-  if (n < 0 || n >= SoundCount) throw EngineError("No sound at this index");
+  if (n < 0 || n >= MaxSounds || !sounds_[n].present_) throw EngineError("No sound at this index");
   return sounds_[n];
 }
 

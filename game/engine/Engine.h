@@ -18,8 +18,9 @@
 
 namespace engine {
 
-constexpr int ImageCount = 43;
-constexpr int SoundCount = 12;
+// Room in the image and sound libraries; what fills them comes from the catalogue description.
+constexpr int MaxImages = 64;
+constexpr int MaxSounds = 32;
 
 // Windows virtual-key codes; the game speaks only these.
 namespace vk {
@@ -68,6 +69,7 @@ class SoundBuffer {
   friend class Engine;
   class Engine* engine_ = nullptr;
   int index_ = 0;
+  bool present_ = false;  // loaded or installed
   std::uint32_t lengthMs_ = 0;
   std::uint32_t positionMs_ = 0;           // while stopped
   std::optional<std::int64_t> startedAt_;  // clock value that corresponds to position 0
@@ -75,26 +77,29 @@ class SoundBuffer {
   void SettleNaturalEnd();
 };
 
-// Pan and volume of each catalogue sound in hundredths of a decibel: pan -1000 lowers the right
-// channel by 10 dB, volume 0 is full level.
+// Pan and volume of a sound in hundredths of a decibel: pan -1000 lowers the right channel by
+// 10 dB (a positive pan lowers the left one), volume 0 is full level.
 struct SoundMix {
   int pan = 0;
   int volume = 0;
 };
-constexpr std::array<SoundMix, SoundCount> CatalogueSoundMix{{
-    {-1000, 0},
-    {0, -579},
-    {0, 0},
-    {0, -579},
-    {0, -789},
-    {0, 0},
-    {0, -1000},
-    {0, -1105},
-    {0, 0},
-    {0, -1632},
-    {0, -2000},
-    {0, -526},
-}};
+
+// What LoadCatalogue loads: the image files (inside the assets folder's images/) at their library
+// indexes, and the sound files (inside sounds/) with their mix. Indexes left out stay empty.
+struct CatalogueImage {
+  int index = 0;
+  std::string file;
+  std::string name;  // kept with the image
+};
+struct CatalogueSound {
+  int index = 0;
+  std::string file;
+  SoundMix mix;
+};
+struct CatalogueDescription {
+  std::vector<CatalogueImage> images;
+  std::vector<CatalogueSound> sounds;
+};
 
 // Text with the system font on the back surface (frame-rate line, help lines).
 struct Canvas {
@@ -119,14 +124,15 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // --- start-up ---
-  // Loads the 43 catalogue images (their shared palette becomes the screen palette) and the 12
-  // sounds from assetsFolder. A missing or malformed file throws EngineError naming the file.
-  void LoadCatalogue(const std::string& assetsFolder);
+  // Loads the described images (the first one's palette becomes the screen palette) and sounds
+  // from assetsFolder. A missing or malformed file, or an index beyond the library, throws
+  // EngineError naming it.
+  void LoadCatalogue(const std::string& assetsFolder, const CatalogueDescription& description);
   // The assets folder next to the executable, else the one of the source tree.
   static std::string FindAssetsFolder(const std::string& programFolder);
   // Tests may install images and sounds of their own instead.
   void SetImage(int index, Surface image);
-  void SetSoundLength(int index, std::uint32_t lengthMs);
+  void SetSoundLength(int index, std::uint32_t lengthMs);  // a sound without output
 
   // --- display ---
   Surface& BackSurface() { return back_; }
@@ -149,8 +155,8 @@ class Engine {
   void StarUpdate();  // clears the star rectangle to colour 0, moves and draws the stars
 
   // --- sound ---
-  SoundBuffer& Sound(int n);
-  void ShutDownSound();  // for good: nothing plays afterwards
+  SoundBuffer& Sound(int n);  // throws EngineError for an index without a sound
+  void ShutDownSound();       // for good: nothing plays afterwards
 
   // --- input, clock, random ---
   virtual bool IsKeyDown(int virtualKey) const = 0;
@@ -173,8 +179,9 @@ class Engine {
   // Sound output; a backend without a device leaves these empty.
   virtual void StartSoundOutput(int /*index*/, std::uint32_t /*fromMs*/) {}
   virtual void StopSoundOutput(int /*index*/) {}
-  virtual void LoadSoundOutput(int /*index*/, const std::string& /*wavPath*/) {}
-  virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas);
+  virtual void LoadSoundOutput(int /*index*/, const std::string& /*wavPath*/, SoundMix /*mix*/) {}
+  // Canvas text: SdlEngine draws the system font; HeadlessEngine a stand-in needing no library.
+  virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) = 0;
   // The seed StarInit gives the random generator.
   virtual std::uint32_t ClockSeed() const { return Now(); }
   // Calls a handler; an EngineError ends it with a beep. False when it was ended so.
@@ -188,8 +195,8 @@ class Engine {
  private:
   friend class SoundBuffer;
   friend struct Canvas;
-  std::array<Surface, ImageCount> images_;
-  std::array<SoundBuffer, SoundCount> sounds_;
+  std::array<Surface, MaxImages> images_;
+  std::array<SoundBuffer, MaxSounds> sounds_;
   struct Star {
     float x, y, z;  // space coordinates; the screen position is (x, y) / z from the centre
     std::uint8_t colour;

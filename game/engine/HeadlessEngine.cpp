@@ -82,4 +82,19 @@ void HeadlessEngine::StopSoundOutput(int index) {
   soundLog_.push_back(SoundEvent{index, 0, false});
 }
 
+void HeadlessEngine::DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) {
+  const std::uint8_t ink = NearestColour(palette_, canvas.fontColour);
+  const std::uint8_t paper = NearestColour(palette_, Rgb{255, 255, 255});
+  int left = x;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a UTF-8 character
+    const Rect cell{left, y, left + HeadlessTextCellWidth, y + HeadlessTextCellHeight};
+    if (!canvas.transparentBackground) FillRect(back_, cell, paper);
+    if (c != ' ') {
+      FillRect(back_, Rect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, ink);
+    }
+    left = cell.right;
+  }
+}
+
 }  // namespace engine

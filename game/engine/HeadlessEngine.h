@@ -1,11 +1,19 @@
 #pragma once
 // The engine without display or sound card, for tests and benchmarks: a fake clock that the test
-// advances, frames on demand, key state set by the test.
+// advances, frames on demand, key state set by the test, and canvas text drawn by a stand-in that
+// needs no font library.
 #include <set>
 
 #include "Engine.h"
 
 namespace engine {
+
+// The headless stand-in for system-font text: every character (not byte) takes a cell of this
+// size, about that of the system font, from the text's top-left corner rightwards. The cell is
+// paper white unless the canvas is transparent, and every character but a space puts an ink block
+// in the font colour one pixel inside its cell; both in the nearest palette colours.
+constexpr int HeadlessTextCellWidth = 7;
+constexpr int HeadlessTextCellHeight = 13;
 
 class HeadlessEngine : public Engine {
  public:
@@ -49,6 +57,7 @@ class HeadlessEngine : public Engine {
   void Present(const Palette& palette) override;
   void StartSoundOutput(int index, std::uint32_t fromMs) override;
   void StopSoundOutput(int index) override;
+  void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) override;
 
  private:
   GameHandlers* game_ = nullptr;

@@ -21,8 +21,8 @@ constexpr char WindowTitle[] = "KRAKLIN";
 constexpr double UncappedRefreshHz = 60;  // frame cap when the display has no vsync
 constexpr double VsyncSlackMs = 3;        // wake this early and let the vsync wait do the rest
 constexpr std::uint32_t JoystickPollMs = 10;
-constexpr double HiddenWaitMs = 250;     // longest sleep while no frame runs, if no event wakes it
-constexpr int BeepChannel = SoundCount;  // one channel per sound, then the beep
+constexpr double HiddenWaitMs = 250;    // longest sleep while no frame runs, if no event wakes it
+constexpr int BeepChannel = MaxSounds;  // one channel per sound, then the beep
 
 double MsSince(Uint64 counter) {
   return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
@@ -55,10 +55,10 @@ struct SdlEngine::Impl {
   bool audio = false;
   int audioRate = 0;
   int audioFrameBytes = 0;
-  std::array<std::string, SoundCount> soundFiles;  // what LoadSoundOutput was given
-  std::array<Mix_Chunk*, SoundCount> chunks{};
-  std::array<Mix_Chunk*, SoundCount>
-      partChunks{};  // a sound resumed part-way, pointing into chunks
+  std::array<std::string, MaxSounds> soundFiles;  // what LoadSoundOutput was given
+  std::array<SoundMix, MaxSounds> mixes{};
+  std::array<Mix_Chunk*, MaxSounds> chunks{};
+  std::array<Mix_Chunk*, MaxSounds> partChunks{};  // a sound resumed part-way, pointing into chunks
   std::vector<std::int16_t> beepSamples;
   Mix_Chunk* beep = nullptr;
 
@@ -97,11 +97,7 @@ struct SdlEngine::Impl {
     }
     audio = true;
     audioFrameBytes = channels * 2;
-    Mix_AllocateChannels(SoundCount + 1);
-    for (int i = 0; i < SoundCount; ++i) {
-      Mix_Volume(i,
-                 int(std::lround(MIX_MAX_VOLUME * GainFromCentibels(CatalogueSoundMix[i].volume))));
-    }
+    Mix_AllocateChannels(MaxSounds + 1);
     // A short, soft 880 Hz tone for failed operations.
     const int frames = audioRate * 60 / 1000;
     for (int f = 0; f < frames; ++f) {
@@ -193,8 +189,8 @@ void SdlEngine::Open() {
   SDL_StopTextInput();  // the game reads key codes only; no input-method window
 
   d.OpenAudio();
-  for (int i = 0; i < SoundCount; ++i) {
-    if (!d.soundFiles[i].empty()) LoadSoundOutput(i, d.soundFiles[i]);
+  for (int i = 0; i < MaxSounds; ++i) {
+    if (!d.soundFiles[i].empty()) LoadSoundOutput(i, d.soundFiles[i], d.mixes[i]);
   }
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) d.OpenJoystick(0);
   d.opened = true;
@@ -253,11 +249,13 @@ void SdlEngine::ShowFrame(const Palette& palette) {
   SDL_RenderPresent(d.renderer);
 }
 
-void SdlEngine::LoadSoundOutput(int index, const std::string& wavPath) {
+void SdlEngine::LoadSoundOutput(int index, const std::string& wavPath, SoundMix mix) {
   Impl& d = *impl_;
   d.soundFiles[index] = wavPath;  // loaded into the mixer when the sound output opens
+  d.mixes[index] = mix;
   if (!d.audio) return;
   Mix_HaltChannel(index);
+  Mix_Volume(index, int(std::lround(MIX_MAX_VOLUME * GainFromCentibels(mix.volume))));
   Mix_FreeChunk(d.partChunks[index]);
   d.partChunks[index] = nullptr;
   Mix_FreeChunk(d.chunks[index]);
@@ -280,7 +278,7 @@ void SdlEngine::StartSoundOutput(int index, std::uint32_t fromMs) {
     chunk = d.partChunks[index];
   }
   // The mixer drops a channel's effects when it stops, so the pan goes on at every start.
-  Impl::ApplyPan(index, CatalogueSoundMix[index].pan);
+  Impl::ApplyPan(index, d.mixes[index].pan);
   Mix_PlayChannel(index, chunk, 0);
 }
 

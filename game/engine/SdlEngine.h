@@ -32,7 +32,8 @@ class SdlEngine : public Engine {
   void Present(const Palette& palette) override;
   void StartSoundOutput(int index, std::uint32_t fromMs) override;
   void StopSoundOutput(int index) override;
-  void LoadSoundOutput(int index, const std::string& wavPath) override;
+  void LoadSoundOutput(int index, const std::string& wavPath, SoundMix mix) override;
+  void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) override;
   std::uint32_t ClockSeed() const override;
 
  private:

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "CatalogueTable.h"
 #include "engine/Engine.h"
 
 namespace enginetest {
@@ -79,20 +80,19 @@ inline void WriteWav(const std::string& path, std::uint32_t rate, std::uint16_t 
   out << silence;
 }
 
-// A complete assets folder: images/NN-imgNN.bmp (4 x 3, every pixel NN) for every catalogue image
-// with the given palette, and sounds/NN-sndNN.wav of 22050 Hz, 8 bit, (NN + 1) * 2205 bytes.
+// A complete assets folder under the game catalogue's file names (load it with GameCatalogue()):
+// every image 4 x 3 with every pixel its index, in the given palette, and sound n of 22050 Hz,
+// 8 bit, (n + 1) * 2205 bytes, that is (n + 1) tenths of a second.
 inline void WriteCatalogue(const std::filesystem::path& folder, const engine::Palette& palette) {
-  const auto twoDigits = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
   std::filesystem::create_directories(folder / "images");
   std::filesystem::create_directories(folder / "sounds");
-  for (int i = 0; i < engine::ImageCount; ++i) {
-    if (i == 36 || i == 37) continue;
-    engine::SaveBmp((folder / "images" / (twoDigits(i) + "-img" + twoDigits(i) + ".bmp")).string(),
-                    engine::Surface(4, 3, std::uint8_t(i)), palette);
+  for (const catalogue::ImageEntry& entry : catalogue::Images) {
+    engine::SaveBmp((folder / "images" / catalogue::ImageFileName(entry)).string(),
+                    engine::Surface(4, 3, std::uint8_t(entry.index)), palette);
   }
-  for (int i = 0; i < engine::SoundCount; ++i) {
-    WriteWav((folder / "sounds" / (twoDigits(i) + "-snd" + twoDigits(i) + ".wav")).string(), 22050,
-             8, std::uint32_t(i + 1) * 2205);
+  for (const catalogue::SoundEntry& entry : catalogue::Sounds) {
+    WriteWav((folder / "sounds" / catalogue::SoundFileName(entry)).string(), 22050, 8,
+             std::uint32_t(entry.index + 1) * 2205);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "CatalogueTable.h"
+#include "GameCatalogue.h"
 #include "SettingsStore.h"
 #include "TempFolder.h"
 #include "UnitJoy.h"
@@ -35,7 +37,7 @@ ReplayPlayer::Folders::Folders(const std::vector<std::string>& settingsLines) {
 
 ReplayPlayer::ReplayPlayer(const std::vector<std::string>& settingsLines)
     : folders(settingsLines), engine(StartClockMs), form(engine, folders.Paths()) {
-  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(folders.ProgramFolder()));
+  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(folders.ProgramFolder()), GameCatalogue());
   engine.Attach(form);
 }
 
@@ -123,7 +125,8 @@ std::string ReplayPlayer::Outcome(const std::string& name) {
   out << "creatures red " << int(s.CreatureCount[1]) << " purple " << int(s.CreatureCount[2])
       << " blue " << int(s.CreatureCount[3]) << '\n';
   out << "sounds started";
-  for (int n = 0; n < engine::SoundCount; ++n) {
+  for (const auto& sound : catalogue::Sounds) {
+    const int n = sound.index;
     int starts = 0;
     for (const auto& event : engine.SoundLog()) starts += event.started && event.index == n;
     if (starts > 0) out << ' ' << n << 'x' << starts;

@@ -4,7 +4,7 @@
 #include "engine/Wav.h"
 
 void InstallTestCatalogue(engine::Engine& engine) {
-  for (const catalogue_table::ImageEntry& entry : catalogue_table::CatalogueImages) {
+  for (const catalogue::ImageEntry& entry : catalogue::Images) {
     engine::Surface image(entry.width, entry.height, TestImageColour(entry.index));
     if (entry.index == 35) {
       // Only the glyph cells are drawn: 20 x 30 at x = 2 + 24 k.
@@ -17,7 +17,7 @@ void InstallTestCatalogue(engine::Engine& engine) {
     }
     engine.SetImage(entry.index, std::move(image));
   }
-  for (const catalogue_table::SoundEntry& entry : catalogue_table::CatalogueSounds) {
+  for (const catalogue::SoundEntry& entry : catalogue::Sounds) {
     // The same length the engine computes from a real file of this format.
     const engine::WavInfo format{entry.rate, 1, entry.bits, entry.dataBytes};
     engine.SetSoundLength(entry.index, format.LengthMs());

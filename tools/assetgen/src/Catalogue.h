@@ -1,28 +1,23 @@
 #pragma once
-// The indexes, names and sizes the game's image and sound libraries are addressed by.
-#include <string>
-#include <vector>
+// The indexes, names and sizes the game's image and sound libraries are addressed by: the game's
+// own catalogue (game/CatalogueTable.h).
+#include <span>
+
+#include "CatalogueTable.h"
 
 namespace assetgen {
 
-struct ImageEntry {
-  int index;
-  std::string name;
-  int width, height;
-};
+using catalogue::ImageEntry;
+using catalogue::SoundEntry;
 
-struct SoundEntry {
-  int index;
-  std::string name;
-  int sampleRate;
-  int bitsPerSample;
-  int dataBytes;
-};
+inline std::span<const ImageEntry> ImageTable() {
+  return catalogue::Images;
+}
+inline std::span<const SoundEntry> SoundTable() {
+  return catalogue::Sounds;
+}
 
-const std::vector<ImageEntry>& ImageTable();  // 41 entries; 36 and 37 are free
-const std::vector<SoundEntry>& SoundTable();  // 12 entries
-
-std::string ImageFileName(const ImageEntry& e);  // "NN-Name.bmp"
-std::string SoundFileName(const SoundEntry& e);  // "NN-Name.wav"
+using catalogue::ImageFileName;  // "NN-Name.bmp"
+using catalogue::SoundFileName;  // "NN-Name.wav"
 
 }  // namespace assetgen

@@ -177,8 +177,8 @@ void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage
     const IndexedImage& image = images.at(e.index);
     const int zoom = Zoom(image);
     char caption[96];
-    std::snprintf(caption, sizeof caption, "%d %s  %dx%d%s", e.index, e.name.c_str(), e.width,
-                  e.height, zoom > 1 ? (" x" + std::to_string(zoom)).c_str() : "");
+    std::snprintf(caption, sizeof caption, "%d %s  %dx%d%s", e.index, e.name, e.width, e.height,
+                  zoom > 1 ? (" x" + std::to_string(zoom)).c_str() : "");
     Tile(cr, layout, image, palette, caption, zoom);
   }
   layout.x = width;  // new row
@@ -226,8 +226,7 @@ void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage
     const SheetSound& s = sounds[i];
     char line[128];
     std::snprintf(line, sizeof line, "%2d %-8s %5d Hz %2d bit %7d bytes %6.2f s", s.entry.index,
-                  s.entry.name.c_str(), s.entry.sampleRate, s.entry.bitsPerSample,
-                  s.entry.dataBytes, s.seconds);
+                  s.entry.name, s.entry.rate, s.entry.bits, s.entry.dataBytes, s.seconds);
     Label(cr, sx, sy + 40 + 20 * double(i), line, 13, true);
   }
   const int usedHeight = int(std::max(layout.y + layout.rowHeight, sy + 16 * 18 + 22) + 20);

@@ -388,8 +388,8 @@ Buffer TitleMusic(std::size_t n, double rate) {
 }  // namespace
 
 std::vector<std::uint8_t> SynthesiseSound(const SoundEntry& entry) {
-  const std::size_t n = std::size_t(entry.dataBytes / (entry.bitsPerSample / 8));
-  const double rate = entry.sampleRate;
+  const std::size_t n = std::size_t(entry.dataBytes / (entry.bits / 8));
+  const double rate = entry.rate;
   Buffer b;
   switch (entry.index) {
     case 0:
@@ -433,8 +433,8 @@ std::vector<std::uint8_t> SynthesiseSound(const SoundEntry& entry) {
   }
   RemoveDc(b, rate);
   FadeEdges(b, rate, 0.0005, 0.004);
-  Normalise(b, entry.bitsPerSample == 8 ? 0.92 : 0.85);
-  return ToPcm(b, entry.bitsPerSample);
+  Normalise(b, entry.bits == 8 ? 0.92 : 0.85);
+  return ToPcm(b, entry.bits);
 }
 
 }  // namespace assetgen

@@ -122,13 +122,11 @@ int main(int argc, char** argv) {
     std::vector<SheetSound> sheetSounds;
     for (const SoundEntry& e : SoundTable()) {
       const std::vector<std::uint8_t> data = SynthesiseSound(e);
-      if (int(data.size()) != e.dataBytes) {
+      if (data.size() != e.dataBytes) {
         throw std::runtime_error("sound " + std::to_string(e.index) + " has the wrong length");
       }
-      WriteWav(root + "/game/assets/sounds/" + SoundFileName(e), e.sampleRate, e.bitsPerSample,
-               data);
-      sheetSounds.push_back(
-          {e, double(e.dataBytes) / (e.bitsPerSample / 8) / double(e.sampleRate)});
+      WriteWav(root + "/game/assets/sounds/" + SoundFileName(e), e.rate, e.bits, data);
+      sheetSounds.push_back({e, double(e.dataBytes) / (e.bits / 8) / double(e.rate)});
     }
     // The start window's pictures take the catalogue's colours without changing its palette.
     MakeDirectories(root + "/game/dialogs");

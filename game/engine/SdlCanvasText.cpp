@@ -1,8 +1,9 @@
-// System-font text on the back surface with SDL2_ttf, which needs no display: DejaVu Sans at the
-// pixel size of an 8-point system font, rendered solid (no antialiasing) in palette colours.
+// The SDL2 backend's canvas text: the system font on the back surface with SDL2_ttf, which needs
+// no display. DejaVu Sans at the pixel size of an 8-point system font, rendered solid (no
+// antialiasing) in palette colours.
 #include <SDL_ttf.h>
 
-#include "Engine.h"
+#include "SdlEngine.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ SystemFont& TheSystemFont() {
 
 }  // namespace
 
-void Engine::DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) {
+void SdlEngine::DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) {
   if (text.empty()) return;
   TTF_Font* font = TheSystemFont().Get();
   if (!font) throw EngineError("Cannot open the system font");
