@@ -168,7 +168,8 @@ void TForm1::Skip(std::uint8_t colour) {
 }
 
 void TForm1::TurnProcessing() {
-  if (TimerCapture.Enabled() || TimerOrdiAction.Enabled() || play.LevelResult != ResultUndecided) return;
+  if (TimerCapture.Enabled() || TimerOrdiAction.Enabled() || play.LevelResult != ResultUndecided)
+    return;
   // Each step may hand the turn to the next; a computer is asked even right after it passed.
   for (int player = 1; player <= PlayerCountMax; ++player) {
     if (play.turn != player) continue;

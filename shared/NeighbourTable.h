@@ -8,11 +8,14 @@ struct Offset {
   int dr;
 };
 
+// The table reads best in rows of six.
+// clang-format off
 inline constexpr std::array<Offset, 18> NeighbourTable = {{
     {0, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, -1},                       // one step
     {-1, -1}, {2, -1}, {1, 1}, {1, -2}, {-1, 2}, {0, -2},                      // two steps
     {2, 0}, {0, 2}, {-2, 1}, {-2, 0}, {-2, 2}, {2, -2},
 }};
+// clang-format on
 
 inline constexpr int AdjacentCount = 6;
 

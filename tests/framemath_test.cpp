@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "FrameMath.h"
+
+#include <gtest/gtest.h>
 
 TEST(TimeAfter, ComparesInSigned32BitTickArithmetic) {
   struct Case {
@@ -10,10 +10,10 @@ TEST(TimeAfter, ComparesInSigned32BitTickArithmetic) {
     bool after;
   };
   const Case cases[] = {
-      {1000, 0, 1000, false},                   // not strictly after
+      {1000, 0, 1000, false},  // not strictly after
       {1001, 0, 1000, true},
-      {0x7FFFFFFFu, 0x7FFFFFF0, 1000, true},    // start + delta wraps to a negative limit
-      {0x80000010u, 0x7FFFFFF0, 16, true},      // the clock itself crossed into negative values
+      {0x7FFFFFFFu, 0x7FFFFFF0, 1000, true},  // start + delta wraps to a negative limit
+      {0x80000010u, 0x7FFFFFF0, 16, true},    // the clock itself crossed into negative values
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.now << " vs " << c.start << " + " << c.delta);

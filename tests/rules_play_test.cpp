@@ -90,16 +90,15 @@ TEST_F(LevelStart, StartingALevelCancelsACelebration) {
 }
 
 TEST_F(LevelStart, UserLevelCopiesEveryCell) {
-  const Board user = MakeBoard(
-      {{1, 1, CellRed},
-       {2, 1, CellPurple},
-       {3, 1, CellBlue},
-       {4, 1, CellEmpty},
-       {5, 5, CellBlue},
-       {7, 7, CellEmpty},
-       {8, 8, CellEmpty},
-       {9, 9, CellEmpty}},
-      CellNone);
+  const Board user = MakeBoard({{1, 1, CellRed},
+                                {2, 1, CellPurple},
+                                {3, 1, CellBlue},
+                                {4, 1, CellEmpty},
+                                {5, 5, CellBlue},
+                                {7, 7, CellEmpty},
+                                {8, 8, CellEmpty},
+                                {9, 9, CellEmpty}},
+                               CellNone);
   h.StartUserGame(user, 2, false, false, false);
   Board expected = user;
   expected[3][1] = expected[5][5] = CellEmpty;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Didada.h"
-#include "SettingsStore.h"
 #include "GameFolders.h"
+#include "SettingsStore.h"
 #include "TempFolder.h"
 #include "engine/HeadlessEngine.h"
 

@@ -73,7 +73,6 @@ class Text : public testing::Test {
     engine.Fill(0);
   }
 
-
   struct Glyph {
     int x, y, cell;
   };

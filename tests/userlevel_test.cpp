@@ -340,8 +340,8 @@ TEST(ProgramFolder, IsTheFolderOfThisProgram) {
 class ChargeUserlevelTest : public testing::Test {
  protected:
   ChargeUserlevelTest() {
-    form = std::make_unique<TForm1>(engine, GamePaths{configFolder / "KRAKLIN.ini",
-                                                      programFolder.Path()});
+    form = std::make_unique<TForm1>(engine,
+                                    GamePaths{configFolder / "KRAKLIN.ini", programFolder.Path()});
     for (auto& column : form->play.UserLevelBoard) column.fill(Sentinel);
   }
   const Board& Loaded() const { return form->play.UserLevelBoard; }

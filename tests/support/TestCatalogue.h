@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 
-constexpr std::uint8_t TestImageColour(int image) { return static_cast<std::uint8_t>(100 + image); }
+constexpr std::uint8_t TestImageColour(int image) {
+  return static_cast<std::uint8_t>(100 + image);
+}
 
 void InstallTestCatalogue(engine::Engine& engine);

@@ -33,7 +33,7 @@ struct CreaturePose {
   bool openMouth = false;
   bool details = false;  // suckers and skin spots, for large pictures
   double outlineWidth = 2.6;
-  double headTilt = 0;                  // radians, about the head centre
+  double headTilt = 0;                   // radians, about the head centre
   std::vector<TentacleShape> tentacles;  // empty: the standing pose
 };
 
