@@ -21,7 +21,6 @@ constexpr int MinStartSlots = 4;  // a user level needs room to move
 
 // Key codes the name editor takes: space, digits, letters (and the few codes between).
 constexpr int FirstNameKey = 48, LastNameKey = 90;
-constexpr std::uint8_t NameLengthMax = 7;
 
 // The red score panel's 2 x 3 pixel block that every creature of the preview shows.
 constexpr engine::Rect PreviewDot{60, 60, 62, 63};
@@ -255,11 +254,11 @@ void TForm1::NameEditStep() {
     if (!name.empty()) name.pop_back();
   }
   if (LastKey == engine::vk::Space || (LastKey >= FirstNameKey && LastKey <= LastNameKey)) {
-    if (menu.NameEditCount < NameLengthMax) {
+    if (menu.NameEditCount < PlayerNameMax) {
       ++menu.NameEditCount;
       name += static_cast<char>(LastKey);
     }
-    if (menu.NameEditCount >= NameLengthMax) {
+    if (menu.NameEditCount >= PlayerNameMax) {
       menu.NameEditCount = 0;
       menu.NameEditing = false;
     }
