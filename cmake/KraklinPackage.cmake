@@ -4,8 +4,9 @@
 set(CPACK_PACKAGE_NAME kraklin)
 set(CPACK_PACKAGE_VENDOR DRAVELON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based strategy game with a level editor")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Clone or jump glossy creatures across a hexagonal board to capture the enemy's; a challenge of 50 levels against the computer, free games for up to three players at one machine, and a level editor.")
+set(CPACK_PACKAGE_DESCRIPTION "Clone or jump glossy creatures across a hexagonal board to capture
+the enemy's: a challenge of 50 levels against two computer players, free
+games for up to three players at one machine, and a level editor.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
