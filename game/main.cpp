@@ -12,6 +12,7 @@
 #include "SettingsStore.h"
 #include "StartWindow.h"
 #include "UnitNiveaux.h"
+#include "UserLevelFolder.h"
 #include "engine/SdlEngine.h"
 
 namespace {
@@ -52,7 +53,8 @@ int main(int, char** argv) {
     engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
     const std::string programFolder = ProgramFolder();
     display.LoadCatalogue(engine::Engine::FindAssetsFolder(programFolder), GameCatalogue());
-    TForm1 form(display, GamePaths{SettingsFilePath(), programFolder});  // reads the settings
+    // Reads the settings; the user level file is looked for where the editor keeps it.
+    TForm1 form(display, GamePaths{SettingsFilePath(), UserLevelFolder(programFolder)});
     if (!DisplayAvailable()) throw engine::EngineError("Cannot open the display: no DISPLAY");
     if (StartWindowQuits(argv[0], form)) return 0;
     return display.Run(form);

@@ -1,5 +1,6 @@
 #pragma once
-// The folder of the running program, where the user level file lives.
+// The folder of the running program, where its assets lie and, when the user may write there, the
+// user level file (UserLevelFolder).
 #include <string>
 
 // The folder part of the program's own full path, with its trailing "/"; "./" when the path of

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "ProgramFolder.h"
+#include "UserLevelFolder.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ std::string UserLevelPath(const std::string& folder, std::string_view name) {
 }
 
 std::string UserLevelPath() {
-  return UserLevelPath(ProgramFolder());
+  return UserLevelPath(UserLevelFolder(ProgramFolder()));
 }
 
 std::string MakeLevelString(const Board& cells) {

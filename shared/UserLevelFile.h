@@ -31,7 +31,7 @@ LoadedLevelFile LoadUserLevelFile(const std::string& folder);
 // The user level file in `folder`: the existing one whatever its case, else folder + `name`
 // ("Levels.vrl" for the game, "levels.vrl" for the editor, which creates it under that name).
 std::string UserLevelPath(const std::string& folder, std::string_view name = GameLevelFileName);
-// The same in the folder of the running program.
+// The same for the running program, in the folder UserLevelFolder chooses for it.
 std::string UserLevelPath();
 
 struct UserLevel {

@@ -1,6 +1,7 @@
 // The editor's handlers on its state, with the user level file in a temporary folder and message
 // boxes answered by a script: opening, browsing, editing, saving and leaving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -349,6 +350,19 @@ TEST_F(EditorSessionTest, OtherDigitsShowABareSlotAndSaveAsTheyAre) {
   EXPECT_EQ(s.Grid().At(58, 20), SlotBlue);
   ASSERT_TRUE(s.Save());
   EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 1).cells, odd));
+}
+
+TEST_F(EditorSessionTest, TheFirstSaveCreatesAMissingDataFolderAndTheLabelNamesIt) {
+  const std::string data = folder / "share/DRAVELON/";
+  EditorSession s(data, TestPictures(), prompts, [] { return std::string(Today); });
+  s.Show();
+  EXPECT_EQ(s.FileLabel(), data + " Levels.vrl");
+  s.PressOnGrid(0, 0);
+  ASSERT_TRUE(s.Save());
+  struct stat st {};
+  ASSERT_EQ(::stat((folder / "share/DRAVELON").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "a new data folder is the user's alone";
+  EXPECT_TRUE(ReadUserLevel(data + "levels.vrl", 1).defined);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "UserLevelFile.h"
+#include "UserLevelFolder.h"
 
 namespace editor {
 
@@ -107,6 +108,8 @@ bool EditorSession::Save() {
   fileLabel_ = FileLabelText(folder_);
   Changed();
   const std::string path = FilePath();
+  // The user's data folder may not exist yet; the write then reports the failure.
+  CreateUserLevelFolder(folder_);
   const profile::Result written = WriteUserLevel(path, level_, cells_, today_());
   unsaved_ = !written.ok();
   RedrawGrid();

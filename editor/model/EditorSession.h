@@ -28,7 +28,8 @@ class EditorPrompts {
 
 class EditorSession {
  public:
-  // `folder` is the program's folder with its trailing "/", where the user level file lies;
+  // `folder` is where the user level file lies (UserLevelFolder), with its trailing "/"; a save
+  // creates it when missing;
   // `today` gives the date a save stores.
   EditorSession(std::string folder, EditorPictures pictures, EditorPrompts& prompts,
                 std::function<std::string()> today);

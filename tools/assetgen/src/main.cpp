@@ -10,6 +10,7 @@
 #include "Catalogue.h"
 #include "ContactSheet.h"
 #include "Creature.h"
+#include "DesktopIcons.h"
 #include "Files.h"
 #include "Glyphs.h"
 #include "Icons.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
     WriteContactSheet(
         root + "/docs/catalogue.png", images, palette, sheetSounds,
         {{"start window: title  317x138", startTitle}, {"start window: logo  197x57", startLogo}});
+    // The application menu's icons; the names are the programs' application ids.
+    WriteDesktopIcons(root + "/desktop/icons", "com.dravelon.Kraklin",
+                      "com.dravelon.Kraklin.Editor");
     if (argc == 3) {
       // Enlarged single pictures and a board scene, for the artist's eye only.
       const std::string folder = argv[2];

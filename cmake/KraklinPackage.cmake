@@ -1,0 +1,22 @@
+# The Debian package: `cpack -G DEB` in the build folder. The programs go under /usr like any
+# system-wide install; the libraries they link come from dpkg-shlibdeps, the fonts they open by
+# name are listed here.
+set(CPACK_PACKAGE_NAME kraklin)
+set(CPACK_PACKAGE_VENDOR DRAVELON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based strategy game with a level editor")
+set(CPACK_PACKAGE_DESCRIPTION "Clone or jump glossy creatures across a hexagonal board to capture
+the enemy's: a challenge of 50 levels against two computer players, free
+games for up to three players at one machine, and a level editor.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(KRAKLIN_PACKAGE_MAINTAINER "KRAKLIN developers <kraklin@localhost>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KRAKLIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# DejaVu Sans is the canvas text's font file; Liberation Sans is the look of the dialogs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_GENERATOR DEB)
+include(CPack)

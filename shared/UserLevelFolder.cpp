@@ -1,0 +1,60 @@
+#include "UserLevelFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// Whether the effective user (not the real one, as access() would ask) may create files there.
+bool WritableFolder(const std::string& folder) {
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string WithoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+std::string UserLevelFolder(const std::string& programFolder, const char* xdgDataHome,
+                            const char* home) {
+  if (WritableFolder(programFolder)) return programFolder;
+  std::string data;
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+    data = WithoutTrailingSlashes(xdgDataHome);
+  } else if (home != nullptr && home[0] == '/') {
+    data = WithoutTrailingSlashes(home);
+    if (data == "/") data.clear();
+    data += "/.local/share";
+  } else {
+    return programFolder;  // nowhere better: a save then says why it failed
+  }
+  if (data == "/") data.clear();
+  return data + "/DRAVELON/";
+}
+
+std::string UserLevelFolder(const std::string& programFolder) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* user = ::getpwuid(::geteuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  return UserLevelFolder(programFolder, std::getenv("XDG_DATA_HOME"), home);
+}
+
+bool CreateUserLevelFolder(const std::string& folder) {
+  const std::string path = WithoutTrailingSlashes(folder);
+  for (std::size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    const std::string part = path.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

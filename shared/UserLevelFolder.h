@@ -1,0 +1,18 @@
+#pragma once
+// Where both programs keep the user level file: beside the programs when that folder is the
+// user's to write (a build folder, an install in the home folder), else in the user's data folder,
+// $XDG_DATA_HOME/DRAVELON/ (a system-wide install, whose folder belongs to root).
+#include <string>
+
+// The folder, with its trailing "/", that holds the user level file of programs in
+// `programFolder`: `programFolder` itself when the effective user may write there, else
+// `xdgDataHome` + "/DRAVELON/". An empty or relative `xdgDataHome` is ignored, as the XDG base
+// directory rules ask, and `home` + "/.local/share" taken instead; with neither, `programFolder`.
+std::string UserLevelFolder(const std::string& programFolder, const char* xdgDataHome,
+                            const char* home);
+// The same with $XDG_DATA_HOME and $HOME (the password database's home when HOME is unset).
+std::string UserLevelFolder(const std::string& programFolder);
+
+// Creates `folder` and its missing parents, new ones private to the user (0700) as the XDG rules
+// ask; folders that exist are left as they are. True when the folder exists afterwards.
+bool CreateUserLevelFolder(const std::string& folder);
