@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/FrameConvert.h"
-#include "engine/Surface.h"
 
 namespace {
 
