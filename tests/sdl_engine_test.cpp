@@ -44,6 +44,29 @@ class ClosingGame : public engine::GameHandlers {
   engine::Engine& engine_;
 };
 
+// Draws the same picture in every frame but the fourth, which changes one pixel; closes in the
+// eighth.
+class StillGame : public engine::GameHandlers {
+ public:
+  explicit StillGame(engine::Engine& e) : engine_(e) {}
+  void OnInitialize() override {}
+  void OnFlip() override {
+    ++flips;
+    if (flips == 4) engine_.BackSurface().At(5, 5) = 3;
+    if (flips == 8) engine_.Close();
+  }
+  void OnKeyDown(int) override {}
+  void OnMouseMove(int, int, bool) override {}
+  void OnMouseUp(int, int, engine::MouseButton) override {}
+  void OnJoystick(engine::JoyDirection) override {}
+  void OnCloseRequest() override { engine_.Close(); }
+
+  int flips = 0;
+
+ private:
+  engine::Engine& engine_;
+};
+
 class SdlEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +113,24 @@ TEST_F(SdlEngineTest, OpensRunsFramesAndTimersAndCloses) {
   sdl.ShutDownSound();
   sdl.Sound(11).Play();
   EXPECT_FALSE(sdl.Sound(11).IsPlaying());
+}
+
+TEST_F(SdlEngineTest, AnUnchangedFrameIsPacedButNotShownAgain) {
+  engine::SdlEngine sdl;
+  StillGame game(sdl);
+  const std::uint32_t start = sdl.Now();
+  EXPECT_EQ(sdl.Run(game), 0);
+  EXPECT_EQ(game.flips, 8);
+  EXPECT_EQ(sdl.FramesPresented(), 7);  // the eighth closed the window
+  EXPECT_EQ(sdl.FramesShown(), 2);      // the first, and the fourth with its new pixel
+  EXPECT_GE(sdl.Now() - start, 6u * 1000 / 60) << "frames not shown still take their time";
+
+  // A fade of three steps: the first step has the palette of the frame shown, the others not.
+  sdl.FadeOut(3);
+  EXPECT_EQ(sdl.FramesPresented(), 11);
+  EXPECT_EQ(sdl.FramesShown(), 5);
+  sdl.ShowFrame(sdl.GetPalette());  // shown at once, as asked
+  EXPECT_EQ(sdl.FramesShown(), 5) << "counts only the host loop's and the fade's frames";
 }
 
 TEST_F(SdlEngineTest, CanOpenAgainAfterClosing) {

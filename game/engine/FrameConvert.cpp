@@ -1,6 +1,7 @@
 #include "FrameConvert.h"
 
 #include <array>
+#include <cstring>
 
 namespace engine {
 
@@ -16,6 +17,28 @@ void ConvertToArgb(const Surface& surface, const Palette& palette, std::uint32_t
     std::uint32_t* to = argbOut + std::size_t(y) * width;
     for (int x = 0; x < width; ++x) to[x] = argb[from[x]];
   }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool ShownFrame::Changes(const Surface& surface, const Palette& palette) {
+  const int width = surface.Width();
+  const std::size_t size = std::size_t(width) * std::size_t(surface.Height());
+  bool same = known_ && width == width_ && pixels_.size() == size && palette == palette_;
+  for (int y = 0; same && y < surface.Height(); ++y) {
+    same = std::memcmp(surface.Row(y), pixels_.data() + std::size_t(y) * width, width) == 0;
+  }
+  if (same) return false;
+  pixels_.resize(size);
+  for (int y = 0; y < surface.Height(); ++y) {
+    std::memcpy(pixels_.data() + std::size_t(y) * width, surface.Row(y), std::size_t(width));
+  }
+  width_ = width;
+  palette_ = palette;
+  known_ = true;
+  return true;
 }
 
 }  // namespace engine

@@ -66,6 +66,8 @@ struct SdlEngine::Impl {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
   }
   int framesPresented = 0;
+  int framesShown = 0;    // of those, the ones that changed what the display shows
+  ShownFrame shownFrame;  // an unchanged frame is not shown again
 
   SDL_Joystick* joystick = nullptr;
   JoyDirection joyDirection = JoyDirection::Centre;
@@ -135,8 +137,18 @@ struct SdlEngine::Impl {
     h = ScreenHeight * scale;
   }
 
+  void Show(const Surface& surface, const Palette& palette) {
+    ConvertToArgb(surface, palette, pixels.data());
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), ScreenWidth * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  }
+
   void ToggleFullScreen() {
     fullScreen = !fullScreen;
+    shownFrame.Forget();
     SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) {
       int w = 0;
@@ -223,13 +235,21 @@ void SdlEngine::Beep() {
 }
 
 void SdlEngine::Present(const Palette& palette) {
+  Open();
   Impl& d = *impl_;
-  // A frame never comes sooner than one refresh after the last (the fade relies on this).
+  const bool changed = d.shownFrame.Changes(back_, palette);
+  // A frame never comes sooner than one refresh after the last (the fade relies on this). One
+  // that is shown leaves the last few milliseconds to the vsync wait; one that is not shown (the
+  // same as before) waits the whole refresh here, so the game's pace does not depend on it.
   if (d.lastPresent != 0) {
-    const double wait = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0) - MsSince(d.lastPresent);
+    const double slack = d.vsync && changed ? VsyncSlackMs : 0;
+    const double wait = d.framePeriodMs - slack - MsSince(d.lastPresent);
     if (wait > 0) SDL_Delay(Uint32(std::ceil(wait)));  // never sooner than the refresh
   }
-  ShowFrame(palette);
+  if (changed) {
+    d.Show(back_, palette);
+    ++d.framesShown;
+  }
   d.lastPresent = SDL_GetPerformanceCounter();
   ++d.framesPresented;
 }
@@ -238,15 +258,14 @@ int SdlEngine::FramesPresented() const {
   return impl_->framesPresented;
 }
 
+int SdlEngine::FramesShown() const {
+  return impl_->framesShown;
+}
+
 void SdlEngine::ShowFrame(const Palette& palette) {
   Open();
-  Impl& d = *impl_;
-  ConvertToArgb(back_, palette, d.pixels.data());
-  SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), ScreenWidth * 4);
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.renderer);
-  SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
-  SDL_RenderPresent(d.renderer);
+  impl_->shownFrame.Forget();  // whatever it shows now, the host loop's next frame is shown
+  impl_->Show(back_, palette);
 }
 
 void SdlEngine::LoadSoundOutput(int index, const std::string& wavPath, SoundMix mix) {
@@ -305,6 +324,17 @@ int SdlEngine::Run(GameHandlers& game) {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) d.keyDown.fill(false);
+        // What the window showed may be gone: the next frame is shown even if unchanged.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          d.shownFrame.Forget();
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        d.shownFrame.Forget();
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.scancode < SDL_NUM_SCANCODES)

@@ -25,8 +25,11 @@ class SdlEngine : public Engine {
   // Converts the back surface through the palette and shows it at once, without waiting for the
   // next refresh (the present path that every frame takes; public for the benchmark).
   void ShowFrame(const Palette& palette);
-  // Frames shown by the host loop and the fade so far.
+  // Frames presented by the host loop and the fade so far.
   int FramesPresented() const;
+  // Of those, the frames that reached the display: one whose picture and palette are the same
+  // as the frame before it is not shown again.
+  int FramesShown() const;
 
  protected:
   void Present(const Palette& palette) override;
