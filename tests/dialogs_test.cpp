@@ -107,12 +107,14 @@ TEST_F(DialogsTest, DescriptionKeepsEveryLineButThePlatformFacts) {
       "Information :",
       "-------------",
       "The program keeps its settings in one file, ~/.config/DRAVELON/KRAKLIN.ini,",
-      "and its user levels in the file Levels.vrl beside the programs.",
+      "and its user levels in the file Levels.vrl beside the programs,",
+      "or in ~/.local/share/DRAVELON when their folder is not yours to write.",
       "",
       "Uninstallation:",
       "-------------",
       "Delete the directory that holds the KRAKLIN programs",
-      "and the directory ~/.config/DRAVELON too.",
+      "(or remove the kraklin package),",
+      "and the directories ~/.config/DRAVELON and ~/.local/share/DRAVELON too.",
   };
   EXPECT_EQ(LinesOf(start.Memo1), expected);
 }

@@ -31,12 +31,14 @@ const QStringList DescriptionText = {
     "Information :",
     "-------------",
     "The program keeps its settings in one file, ~/.config/DRAVELON/KRAKLIN.ini,",
-    "and its user levels in the file Levels.vrl beside the programs.",
+    "and its user levels in the file Levels.vrl beside the programs,",
+    "or in ~/.local/share/DRAVELON when their folder is not yours to write.",
     "",
     "Uninstallation:",
     "-------------",
     "Delete the directory that holds the KRAKLIN programs",
-    "and the directory ~/.config/DRAVELON too.",
+    "(or remove the kraklin package),",
+    "and the directories ~/.config/DRAVELON and ~/.local/share/DRAVELON too.",
 };
 
 namespace {
