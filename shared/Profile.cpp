@@ -185,6 +185,9 @@ void ApplyOne(std::string& text, const Entry& entry, std::string_view lineEnd) {
   added += '=';
   added += entry.value;
   added += lineEnd;
+  // A lone CR right before a line that starts with LF would join it into one CRLF, and that line
+  // would be gone.
+  if (added.back() == '\r' && at < text.size() && text[at] == '\n') added += '\n';
   text.insert(at, added);
 }
 

@@ -186,6 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\rk=1\rj=2\r",
                   {{"S", "k", "9"}, {"S", "n", "0"}},
                   "[S]\rk=9\rj=2\rn=0\r"},
+        // A key added before an LF-ended blank line of a file whose first line ends in a lone CR:
+        // the blank line stays a line of its own.
+        WriteCase{"CrLineBeforeLfBlankLine",
+                  "; c\r[S]\n\n[T]\n",
+                  {{"S", "k", "v"}},
+                  "; c\r[S]\nk=v\r\n\n[T]\n"},
         WriteCase{"KeyBeforeFirstSectionUntouched",
                   "k=1\r\n",
                   {{"S", "k", "2"}},
