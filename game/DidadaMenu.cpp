@@ -32,12 +32,11 @@ int EmptySlots(const Board& board) {
 }
 
 bool HasCreatureOfPlayersUpTo(const Board& board, int players) {
-  bool found = false;
-  ForEachCell([&](int c, int r) {
-    const int p = PlayerOf(board[c][r]);
-    found = found || (p >= 1 && p <= players);
-  });
-  return found;
+  const CreatureCounts counts = CountCreatures(board);
+  for (int p = 1; p <= players; ++p) {
+    if (counts[p] > 0) return true;
+  }
+  return false;
 }
 
 bool WhollyOnScreen(std::int64_t x, std::int64_t y, int width, int height) {
