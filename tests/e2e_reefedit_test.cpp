@@ -24,18 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs a command to its end and returns what it printed; empty when it failed.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    if (::pclose(pipe) != 0) out.clear();
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-
 bool Run(const std::vector<std::string>& args) {
   const pid_t pid = Spawn(args);
   if (pid <= 0) return false;

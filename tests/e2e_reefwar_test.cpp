@@ -39,13 +39,7 @@ constexpr std::size_t ScreenshotBytes = 14 + 40 + 256 * 4 + 640 * 480;
 
 // Runs an xdotool command on the test's display (at most 30 seconds) and returns what it printed.
 std::string Xdotool(const std::string& arguments) {
-  std::string output;
-  if (FILE* pipe = ::popen(("timeout 30 xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    ::pclose(pipe);
-  }
-  return output;
+  return Output("timeout 30 xdotool " + arguments + " 2>/dev/null");
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Runs a shell command to its end and returns what it printed, without the final line ends; empty
+// when it failed.
+std::string Output(const std::string& command);
+
 // Whether a program of that name is on the PATH.
 bool OnPath(const std::string& program);
 
