@@ -224,7 +224,8 @@ bool ProcessAlive(long pid) {
 
 // The process id in a temporary name of `base` (".BASE.PID.SERIAL.tmp"), or 0 when it is none.
 long TemporaryOwner(std::string_view name, std::string_view base) {
-  const std::string prefix = "." + std::string(base) + ".";
+  std::string prefix = ".";
+  prefix.append(base).append(".");
   if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
   std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
   const std::size_t dot = rest.find('.');
@@ -533,8 +534,10 @@ std::optional<std::string> FollowLinks(const std::string& path) {
 }
 
 std::string TemporaryName(std::string_view base, long pid, unsigned serial) {
-  return "." + std::string(base) + "." + std::to_string(pid) + "." + std::to_string(serial) +
-         ".tmp";
+  std::string name = ".";
+  name.append(base).append(".").append(std::to_string(pid)).append(".");
+  name.append(std::to_string(serial)).append(".tmp");
+  return name;
 }
 
 Result ReplaceFileAtomically(const std::string& path, std::string_view data) {
