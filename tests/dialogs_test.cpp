@@ -26,12 +26,22 @@ class DialogsTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { app_.reset(); }
 
-  // Runs the dialog modally; `during` runs inside its event loop. A dialog still open after five
-  // seconds is closed with result -1 so that a failing test cannot hang.
+  // Runs the dialog modally; `during` runs inside its event loop. Dialogs still open after five
+  // seconds are all closed with result -1, those it opened in turn too (a help window opened by a
+  // key that went to the wrong button), so that a failing test fails instead of hanging.
   template <typename F>
   static int ExecWith(QDialog& dialog, F during) {
     QTimer::singleShot(0, &dialog, during);
-    QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(-1); });
+    QTimer guard;  // runs only while this dialog is open
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      ADD_FAILURE() << "a dialog was still open after five seconds";
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* open = qobject_cast<QDialog*>(window);
+        if (open != nullptr && open->isVisible()) open->done(-1);
+      }
+    });
+    guard.start(5000);
     return dialog.exec();
   }
 

@@ -71,7 +71,7 @@ std::string Digits(char fill, std::size_t count) {
 }
 
 TEST(LevelString, RowByRowFromColumnOne) {
-  const std::string data = "2" + Digits('1', 8) + "3" + Digits('1', 90);
+  const std::string data = std::string("2").append(Digits('1', 8)).append("3") + Digits('1', 90);
   Board b{};
   ASSERT_EQ(DecodeLevelString(data, b), 100);
   EXPECT_EQ(b[1][1], CellRed);

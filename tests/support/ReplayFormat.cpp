@@ -202,9 +202,12 @@ std::string KeyName(int code) {
   if (code == KeyDelete) return "Delete";
   if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
     return std::string(1, char(code));
-  if (code >= KeyF1 && code <= KeyF12) return "F" + std::to_string(code - KeyF1 + 1);
+  std::string name;
+  if (code >= KeyF1 && code <= KeyF12)
+    return name.append("F").append(std::to_string(code - KeyF1 + 1));
   // A single-digit code would read as a digit key.
-  return code < 10 ? "0" + std::to_string(code) : std::to_string(code);
+  if (code < 10) name = "0";
+  return name.append(std::to_string(code));
 }
 
 Parsed Parse(std::string_view text) {

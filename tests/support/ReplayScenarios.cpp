@@ -107,7 +107,8 @@ bool RedMayClick(const TForm1& f) {
 }
 
 std::string Cell(CellPos p) {
-  return "(" + std::to_string(p.col) + "," + std::to_string(p.row) + ")";
+  std::string text = "(";
+  return text.append(std::to_string(p.col)).append(",").append(std::to_string(p.row)).append(")");
 }
 
 // Plays the level to its end: red's moves are clicked by the scripted human when the game lets
