@@ -6,11 +6,13 @@
 
 #include "Edit.h"
 #include "ProgramFolder.h"
+#include "QtStartup.h"
 #include "UserLevelFolder.h"
 
 int main(int argc, char** argv) {
   try {
-    QApplication app(argc, argv);
+    // Without a display this prints one line and ends with exit code 1, rather than abort.
+    const auto app = startup::OpenApplication(argc, argv, "reefedit", "the editor");
     // The program's name, as the desktop shows it (window class); the caption stays the window's.
     QApplication::setApplicationName("LEVEL EDITOR");
     TForm1 form(UserLevelFolder(ProgramFolder()));

@@ -1,5 +1,4 @@
 // reefwar: the start window, then the full-screen game.
-#include <QApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -9,22 +8,15 @@
 #include "Didada.h"
 #include "GameCatalogue.h"
 #include "ProgramFolder.h"
+#include "QtStartup.h"
 #include "SettingsStore.h"
 #include "StartWindow.h"
+#include "StartupText.h"
 #include "UnitNiveaux.h"
 #include "UserLevelFolder.h"
 #include "engine/SdlEngine.h"
 
 namespace {
-
-// Qt aborts when it finds no display; the game says so and ends as it does for its own display.
-bool DisplayAvailable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return true;
-  }
-  return false;
-}
 
 // Shows the start window modally; true when the player chose QUIT there, after the game window's
 // close has written the settings. Qt lives only this long: the display opens afterwards.
@@ -35,7 +27,7 @@ bool StartWindowQuits(char* programName, TForm1& form) {
   {
     int argc = 1;  // the program takes no arguments, and Qt is given none
     char* argv[] = {programName, nullptr};
-    QApplication application(argc, argv);
+    const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
     TForm2 start([&form] { form.FormClose(); });
     start.exec();
     quit = start.QuitChosen();
@@ -44,22 +36,40 @@ bool StartWindowQuits(char* programName, TForm1& form) {
   return quit;
 }
 
+// Says why the game cannot start: one line on standard error, and a message box when there is a
+// display to show it on (started from a desktop menu, nobody reads standard error).
+int CannotStart(char* programName, const std::string& text) {
+  std::fprintf(stderr, "reefwar: %s\n", text.c_str());
+  std::fflush(stderr);
+  startup::ShowFailureBox(programName, "KRAKLIN cannot start", text);
+  return 1;
+}
+
 }  // namespace
 
 int main(int, char** argv) {
   // Whatever goes wrong, the program ends with a message, never silently.
+  const std::string programFolder = ProgramFolder();
+  const std::string assetsFolder = engine::Engine::FindAssetsFolder(programFolder);
   try {
     InitialiseLevelTable();
     engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
-    const std::string programFolder = ProgramFolder();
-    display.LoadCatalogue(engine::Engine::FindAssetsFolder(programFolder), GameCatalogue());
+    display.LoadCatalogue(assetsFolder, GameCatalogue());
     // Reads the settings; the user level file is looked for where the editor keeps it.
     TForm1 form(display, GamePaths{SettingsFilePath(), UserLevelFolder(programFolder)});
-    if (!DisplayAvailable()) throw engine::EngineError("Cannot open the display: no DISPLAY");
+    // Qt would abort without a display; say so before trying.
+    if (!startup::DisplayNamed(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                               std::getenv("WAYLAND_DISPLAY"))) {
+      std::fprintf(stderr, "reefwar: %s\n",
+                   startup::DisplayFailureText(nullptr, nullptr, nullptr, "the game").c_str());
+      return 1;
+    }
     if (StartWindowQuits(argv[0], form)) return 0;
     return display.Run(form);
+  } catch (const engine::AssetError& e) {
+    return CannotStart(argv[0], startup::AssetFailureText(e.what(), assetsFolder));
   } catch (const engine::EngineError& e) {
-    std::fprintf(stderr, "reefwar: %s\n", e.what());
+    return CannotStart(argv[0], e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "reefwar: stopped by an unexpected error: %s\n", e.what());
   } catch (...) {

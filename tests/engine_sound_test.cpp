@@ -252,10 +252,10 @@ TEST_F(CatalogueTest, AMissingFolderIsAnError) {
   EXPECT_NE(LoadError().find("00-menu1.bmp"), std::string::npos) << LoadError();
 }
 
-TEST(AssetsFolderTest, FallsBackToTheSourceTree) {
-  // The test programs have no assets folder beside them.
-  EXPECT_EQ(engine::Engine::FindAssetsFolder(ProgramFolder()),
-            std::string(KRAKLIN_SOURCE_DIR) + "/game/assets");
+TEST(AssetsFolderTest, OnlyBesideTheProgramEvenWhenItIsMissing) {
+  // The test programs have no assets folder beside them; the source tree is not borrowed.
+  EXPECT_EQ(engine::Engine::FindAssetsFolder("/opt/games/kraklin/"), "/opt/games/kraklin/assets");
+  EXPECT_EQ(engine::Engine::FindAssetsFolder(ProgramFolder()), ProgramFolder() + "assets");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void Put16(std::vector<std::uint8_t>& d, std::uint16_t v) {
 }
 
 [[noreturn]] void Fail(const std::string& path, const char* why) {
-  throw EngineError("Bad image file " + path + ": " + why);
+  throw EngineError("the image file " + path + " is damaged: " + why);
 }
 
 constexpr std::size_t FileHeaderSize = 14;
@@ -27,7 +27,7 @@ constexpr std::size_t FileHeaderSize = 14;
 
 Surface LoadBmp(const std::string& path, Palette* palette) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
-  if (!bytes) throw EngineError("Cannot open image file " + path);
+  if (!bytes) throw EngineError("cannot open the image file " + path);
   const std::vector<std::uint8_t>& d = *bytes;
   if (d.size() < FileHeaderSize + 40 || d[0] != 'B' || d[1] != 'M') Fail(path, "not a bitmap");
   const std::uint32_t pixelOffset = U32(d, 10);

@@ -78,9 +78,14 @@ void Engine::LoadCatalogue(const std::string& assetsFolder,
       throw EngineError("Image index out of range for " + file.string());
     }
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) throw EngineError("Missing image file " + file.string());
+    if (!fs::is_regular_file(file, error)) throw AssetError("the image file is missing: " + file.string());
     Palette palette;
-    Surface image = LoadBmp(file.string(), &palette);
+    Surface image;
+    try {
+      image = LoadBmp(file.string(), &palette);
+    } catch (const EngineError& e) {
+      throw AssetError(e.what());
+    }
     image.name = entry.name;
     images_[entry.index] = std::move(image);
     if (!havePalette) {
@@ -95,19 +100,20 @@ void Engine::LoadCatalogue(const std::string& assetsFolder,
       throw EngineError("Sound index out of range for " + file.string());
     }
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) throw EngineError("Missing sound file " + file.string());
+    if (!fs::is_regular_file(file, error)) throw AssetError("the sound file is missing: " + file.string());
     SoundBuffer& sound = sounds_[entry.index];
-    sound.lengthMs_ = ReadWavInfo(file.string()).LengthMs();
-    sound.present_ = true;
-    LoadSoundOutput(entry.index, file.string(), entry.mix);
+    try {
+      sound.lengthMs_ = ReadWavInfo(file.string()).LengthMs();
+      sound.present_ = true;
+      LoadSoundOutput(entry.index, file.string(), entry.mix);
+    } catch (const EngineError& e) {
+      throw AssetError(e.what());
+    }
   }
 }
 
 std::string Engine::FindAssetsFolder(const std::string& programFolder) {
-  std::error_code error;
-  const fs::path besideProgram = fs::path(programFolder) / "assets";
-  if (fs::is_directory(besideProgram, error)) return besideProgram.string();
-  return (fs::path(KRAKLIN_SOURCE_DIR) / "game" / "assets").string();
+  return (fs::path(programFolder) / "assets").string();
 }
 
 void Engine::SetImage(int index, Surface image) {

@@ -86,6 +86,12 @@ struct SoundMix {
 
 // What LoadCatalogue loads: the image files (inside the assets folder's images/) at their library
 // indexes, and the sound files (inside sounds/) with their mix. Indexes left out stay empty.
+// A catalogue file that is missing or cannot be read: the program's files are incomplete.
+class AssetError : public EngineError {
+ public:
+  using EngineError::EngineError;
+};
+
 struct CatalogueImage {
   int index = 0;
   std::string file;
@@ -125,10 +131,11 @@ class Engine {
 
   // --- start-up ---
   // Loads the described images (the first one's palette becomes the screen palette) and sounds
-  // from assetsFolder. A missing or malformed file, or an index beyond the library, throws
-  // EngineError naming it.
+  // from assetsFolder. A missing or malformed file throws AssetError naming it; an index beyond the
+  // library throws EngineError.
   void LoadCatalogue(const std::string& assetsFolder, const CatalogueDescription& description);
-  // The assets folder next to the executable, else the one of the source tree.
+  // The assets folder next to the executable, as built and as installed. Never another folder: a
+  // program that finds no assets beside itself says so rather than borrow someone else's.
   static std::string FindAssetsFolder(const std::string& programFolder);
   // Tests may install images and sounds of their own instead.
   void SetImage(int index, Surface image);

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, const char* why) {
-  throw EngineError("Bad sound file " + path + ": " + why);
+  throw EngineError("the sound file " + path + " is damaged: " + why);
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ std::uint32_t WavInfo::LengthMs() const {
 
 WavInfo ReadWavInfo(const std::string& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
-  if (!bytes) throw EngineError("Cannot open sound file " + path);
+  if (!bytes) throw EngineError("cannot open the sound file " + path);
   const std::vector<std::uint8_t>& d = *bytes;
   if (d.size() < 12 || std::string(d.begin(), d.begin() + 4) != "RIFF" ||
       std::string(d.begin() + 8, d.begin() + 12) != "WAVE") {

@@ -8,6 +8,7 @@
 #include "CatalogueTable.h"
 #include "GameCatalogue.h"
 #include "SettingsStore.h"
+#include "SourceTree.h"
 #include "TempFolder.h"
 #include "UnitJoy.h"
 
@@ -37,7 +38,7 @@ ReplayPlayer::Folders::Folders(const std::vector<std::string>& settingsLines) {
 
 ReplayPlayer::ReplayPlayer(const std::vector<std::string>& settingsLines)
     : folders(settingsLines), engine(StartClockMs), form(engine, folders.Paths()) {
-  engine.LoadCatalogue(engine::Engine::FindAssetsFolder(folders.ProgramFolder()), GameCatalogue());
+  engine.LoadCatalogue(SourceAssetsFolder(), GameCatalogue());
   engine.Attach(form);
 }
 

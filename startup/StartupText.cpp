@@ -1,0 +1,49 @@
+#include "StartupText.h"
+
+#include <string_view>
+
+namespace startup {
+namespace {
+
+bool Set(const char* value) {
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+bool DisplayNamed(const char* qtPlatform, const char* display, const char* waylandDisplay) {
+  return Set(qtPlatform) || Set(display) || Set(waylandDisplay);
+}
+
+std::string DisplayFailureText(const char* qtPlatform, const char* display,
+                               const char* waylandDisplay, const std::string& program) {
+  const std::string advice = " Start " + program + " from a desktop session.";
+  // A platform chosen by hand that is none of the usual two is what failed, whatever the display.
+  if (Set(qtPlatform)) {
+    const std::string_view platform = qtPlatform;
+    if (platform != "xcb" && !platform.starts_with("wayland")) {
+      return "Cannot open the display: the platform \"" + std::string(platform) +
+             "\" named by QT_QPA_PLATFORM does not work here. Unset QT_QPA_PLATFORM or start " +
+             program + " from a desktop session.";
+    }
+    if (platform.starts_with("wayland") && Set(waylandDisplay)) {
+      return "Cannot open the display " + std::string(waylandDisplay) +
+             ": no Wayland compositor answers." + advice;
+    }
+  }
+  if (Set(display)) {
+    return "Cannot open the display " + std::string(display) + ": no X server answers." + advice;
+  }
+  if (Set(waylandDisplay)) {
+    return "Cannot open the display " + std::string(waylandDisplay) +
+           ": no Wayland compositor answers." + advice;
+  }
+  return "Cannot open the display: none is set (DISPLAY is empty)." + advice;
+}
+
+std::string AssetFailureText(const std::string& what, const std::string& assetsFolder) {
+  return "Cannot start: " + what + ". The game's files belong in " + assetsFolder +
+         ": reinstall the game, or build it again with scripts/play.";
+}
+
+}  // namespace startup
