@@ -1,28 +1,36 @@
-# Installing: both programs and their assets in one folder of their own, because each program finds
-# its assets and the user level file through its own folder (/proc/self/exe, which names the real
-# file even when started through a link). bin/ gets relative links to them, so the tree works
-# under any prefix and moved as a whole. Desktop entries, hicolor icons and AppStream metainfo go
-# where the freedesktop rules look for them. Every destination is relative to the prefix.
+# Installing: the programs where games go (<prefix>/games), their images and sounds under
+# <prefix>/share/games/kraklin/assets. Each program finds its assets through its own folder
+# (/proc/self/exe, which names the real file even when started through a link): beside itself in
+# the build folder, else by the relative path from the programs' folder to the data folder, so
+# the tree works under any prefix and moved as a whole. bin/ gets relative links to the programs.
+# Desktop entries, hicolor icons, AppStream metainfo and manual pages go where the freedesktop and
+# Debian rules look for them. Every destination is relative to the prefix.
 include(GNUInstallDirs)
 
-set(KRAKLIN_INSTALL_PROGRAM_DIR "lib/kraklin"
-    CACHE STRING "Folder, under the prefix, of the programs and their assets")
-foreach(dir KRAKLIN_INSTALL_PROGRAM_DIR CMAKE_INSTALL_BINDIR CMAKE_INSTALL_DATADIR)
+set(KRAKLIN_INSTALL_GAMES_DIR "games" CACHE STRING "Folder, under the prefix, of the programs")
+set(KRAKLIN_INSTALL_ASSETS_PARENT "${CMAKE_INSTALL_DATADIR}/games/kraklin"
+    CACHE STRING "Folder, under the prefix, that holds the assets folder")
+foreach(dir KRAKLIN_INSTALL_GAMES_DIR KRAKLIN_INSTALL_ASSETS_PARENT CMAKE_INSTALL_BINDIR
+            CMAKE_INSTALL_DATADIR CMAKE_INSTALL_MANDIR CMAKE_INSTALL_DOCDIR)
   if(IS_ABSOLUTE "${${dir}}")
     message(FATAL_ERROR "${dir} must be relative to the install prefix, not ${${dir}}")
   endif()
 endforeach()
+file(RELATIVE_PATH kraklin_programs_to_data "/prefix/${KRAKLIN_INSTALL_GAMES_DIR}"
+     "/prefix/${KRAKLIN_INSTALL_ASSETS_PARENT}")
+target_compile_definitions(reefwar PRIVATE
+                           KRAKLIN_INSTALLED_DATA_FOLDER="${kraklin_programs_to_data}")
 
 set(KRAKLIN_PROGRAMS reefwar)
 if(TARGET reefedit)
   list(APPEND KRAKLIN_PROGRAMS reefedit)
 endif()
-install(TARGETS ${KRAKLIN_PROGRAMS} RUNTIME DESTINATION ${KRAKLIN_INSTALL_PROGRAM_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/game/assets DESTINATION ${KRAKLIN_INSTALL_PROGRAM_DIR})
+install(TARGETS ${KRAKLIN_PROGRAMS} RUNTIME DESTINATION ${KRAKLIN_INSTALL_GAMES_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/game/assets DESTINATION ${KRAKLIN_INSTALL_ASSETS_PARENT})
 
 # The launchers: links made here in the build folder and installed as links.
 file(RELATIVE_PATH kraklin_bin_to_programs "/prefix/${CMAKE_INSTALL_BINDIR}"
-     "/prefix/${KRAKLIN_INSTALL_PROGRAM_DIR}")
+     "/prefix/${KRAKLIN_INSTALL_GAMES_DIR}")
 set(kraklin_links ${CMAKE_BINARY_DIR}/install-links)
 file(MAKE_DIRECTORY ${kraklin_links})
 foreach(program ${KRAKLIN_PROGRAMS})
@@ -58,3 +66,26 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/desktop/icons/ DESTINATION ${CMAKE_INSTA
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/com.dravelon.Kraklin.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Manual pages and the changelog, compressed as Debian keeps them (gzip -9n: no name and no time
+# stamp, so the same text always gives the same bytes); the copyright file beside the changelog.
+set(KRAKLIN_PACKAGE_MAINTAINER "KRAKLIN Developers <maintainers@kraklin.games>"
+    CACHE STRING "Maintainer of the Debian package and of its changelog entries")
+set(kraklin_doc ${CMAKE_BINARY_DIR}/doc)
+configure_file(${PROJECT_SOURCE_DIR}/desktop/changelog.in ${kraklin_doc}/changelog @ONLY)
+set(kraklin_compressed)
+foreach(source ${kraklin_doc}/changelog ${PROJECT_SOURCE_DIR}/desktop/man/reefwar.6
+               ${PROJECT_SOURCE_DIR}/desktop/man/reefedit.6)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${kraklin_doc}/${name}.gz
+                     COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${source} ${kraklin_doc}/${name}.gz
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND kraklin_compressed ${kraklin_doc}/${name}.gz)
+endforeach()
+add_custom_target(kraklin_docs ALL DEPENDS ${kraklin_compressed})
+install(FILES ${kraklin_doc}/reefwar.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(TARGET reefedit)
+  install(FILES ${kraklin_doc}/reefedit.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+install(FILES ${kraklin_doc}/changelog.gz ${PROJECT_SOURCE_DIR}/desktop/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     const auto app = startup::OpenApplication(argc, argv, "reefedit", "the editor");
     // The program's name, as the desktop shows it (window class); the caption stays the window's.
     QApplication::setApplicationName("LEVEL EDITOR");
+    startup::LinkToDesktopEntry("com.dravelon.Kraklin.Editor");
     TForm1 form(UserLevelFolder(ProgramFolder()));
     form.show();
     return QApplication::exec();

@@ -28,6 +28,7 @@ bool StartWindowQuits(char* programName, TForm1& form) {
     int argc = 1;  // the program takes no arguments, and Qt is given none
     char* argv[] = {programName, nullptr};
     const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
+    startup::LinkToDesktopEntry("com.dravelon.Kraklin");
     TForm2 start([&form] { form.FormClose(); });
     start.exec();
     quit = start.QuitChosen();
@@ -50,11 +51,17 @@ int CannotStart(char* programName, const std::string& text) {
 int main(int, char** argv) {
   // Whatever goes wrong, the program ends with a message, never silently.
   const std::string programFolder = ProgramFolder();
-  const std::string assetsFolder = engine::Engine::FindAssetsFolder(programFolder);
+  const std::string assetsFolder =
+      engine::Engine::FindAssetsFolder(programFolder, KRAKLIN_INSTALLED_DATA_FOLDER);
+  if (assetsFolder.empty()) {
+    return CannotStart(argv[0], startup::MissingAssetsText(engine::Engine::AssetsFolders(
+                                    programFolder, KRAKLIN_INSTALLED_DATA_FOLDER)));
+  }
   try {
     InitialiseLevelTable();
     engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
     display.LoadCatalogue(assetsFolder, GameCatalogue());
+    display.SetWindowIcon(assetsFolder + "/icon.bmp");
     // Reads the settings; the user level file is looked for where the editor keeps it.
     TForm1 form(display, GamePaths{SettingsFilePath(), UserLevelFolder(programFolder)});
     // Qt would abort without a display; say so before trying.
@@ -67,7 +74,7 @@ int main(int, char** argv) {
     if (StartWindowQuits(argv[0], form)) return 0;
     return display.Run(form);
   } catch (const engine::AssetError& e) {
-    return CannotStart(argv[0], startup::AssetFailureText(e.what(), assetsFolder));
+    return CannotStart(argv[0], startup::AssetFailureText(e.what()));
   } catch (const engine::EngineError& e) {
     return CannotStart(argv[0], e.what());
   } catch (const std::exception& e) {

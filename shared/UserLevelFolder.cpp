@@ -7,12 +7,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
-// Whether the effective user (not the real one, as access() would ask) may create files there.
-bool WritableFolder(const std::string& folder) {
-  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+// Whether the folder belongs to the effective user (not the real one, as access() would ask), who
+// may also create files there. A folder that merely lets the user write (one shared with others,
+// or a system folder seen by root) is not the user's to fill with level files.
+bool UsersOwnFolder(const std::string& folder) {
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 &&
+         !SystemSoftwareFolder(folder);
 }
 
 std::string WithoutTrailingSlashes(std::string folder) {
@@ -22,9 +28,18 @@ std::string WithoutTrailingSlashes(std::string folder) {
 
 }  // namespace
 
+bool SystemSoftwareFolder(const std::string& folder) {
+  for (const char* system :
+       {"/usr/", "/opt/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/snap/", "/app/"}) {
+    const std::string_view root(system);
+    if (folder.starts_with(root) || folder == root.substr(0, root.size() - 1)) return true;
+  }
+  return false;
+}
+
 std::string UserLevelFolder(const std::string& programFolder, const char* xdgDataHome,
                             const char* home) {
-  if (WritableFolder(programFolder)) return programFolder;
+  if (UsersOwnFolder(programFolder)) return programFolder;
   std::string data;
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
     data = WithoutTrailingSlashes(xdgDataHome);

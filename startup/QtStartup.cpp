@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,16 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
   const std::string why = DisplayFailureText(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                              std::getenv("WAYLAND_DISPLAY"), forPerson);
   return Open(argc, argv, programName + ": " + why);
+}
+
+void LinkToDesktopEntry(const std::string& app) {
+  const QString name = QString::fromStdString(app);
+  QGuiApplication::setDesktopFileName(name);
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    icon.addFile(QString(":/icons/%1x%1/apps/%2.png").arg(size).arg(name), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
 }
 
 void ShowFailureBox(char* argv0, const std::string& title, const std::string& text) {

@@ -14,6 +14,11 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
                                               const std::string& programName,
                                               const std::string& forPerson);
 
+// Makes the program's windows show as its desktop entry `app` (com.dravelon.Kraklin...): the
+// entry's name for the desktop, and its icons (built in by kraklin_add_window_icons) on every
+// window.
+void LinkToDesktopEntry(const std::string& app);
+
 // Tells the person why the program cannot start in a message box titled `title`, when a display
 // can be opened and is a real one; does nothing otherwise (the caller has printed the line).
 void ShowFailureBox(char* argv0, const std::string& title, const std::string& text);

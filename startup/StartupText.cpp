@@ -41,9 +41,23 @@ std::string DisplayFailureText(const char* qtPlatform, const char* display,
   return "Cannot open the display: none is set (DISPLAY is empty)." + advice;
 }
 
-std::string AssetFailureText(const std::string& what, const std::string& assetsFolder) {
-  return "Cannot start: " + what + ". The game's files belong in " + assetsFolder +
-         ": reinstall the game, or build it again with scripts/play.";
+namespace {
+const char* const ReinstallAdvice = "Reinstall the game, or build it again with scripts/play.";
+}
+
+std::string AssetFailureText(const std::string& what) {
+  return "Cannot start: " + what + ". " + ReinstallAdvice;
+}
+
+std::string MissingAssetsText(const std::vector<std::string>& foldersLookedIn) {
+  std::string folders;
+  for (std::size_t i = 0; i < foldersLookedIn.size(); ++i) {
+    if (i > 0) folders += i + 1 == foldersLookedIn.size() ? " nor " : ", ";
+    folders += foldersLookedIn[i];
+  }
+  const char* const neither = foldersLookedIn.size() > 1 ? "neither " : "";
+  return "Cannot start: the game's files are missing: " + std::string(neither) + folders +
+         (foldersLookedIn.size() > 1 ? " exists. " : " does not exist. ") + ReinstallAdvice;
 }
 
 }  // namespace startup

@@ -1,6 +1,7 @@
 #pragma once
 // The words a program says when it cannot start: one line naming what is wrong and what to do.
 #include <string>
+#include <vector>
 
 namespace startup {
 
@@ -12,7 +13,10 @@ std::string DisplayFailureText(const char* qtPlatform, const char* display,
 // Whether any variable names a display (or a platform that needs none) to open.
 bool DisplayNamed(const char* qtPlatform, const char* display, const char* waylandDisplay);
 
-// A catalogue file missing or damaged: what is wrong, where the files were expected, what to do.
-std::string AssetFailureText(const std::string& what, const std::string& assetsFolder);
+// A catalogue file missing or damaged (`what` names it with its path), and what to do.
+std::string AssetFailureText(const std::string& what);
+
+// No assets folder in any of the places looked in, and what to do.
+std::string MissingAssetsText(const std::vector<std::string>& foldersLookedIn);
 
 }  // namespace startup

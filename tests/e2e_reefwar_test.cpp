@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -253,7 +254,7 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
   // Settings from an earlier run, SIZEY missing: a free game on level 3, the human red against
   // two computers; read at start-up, all written back at the end.
   StoredSettings stored{"BOB", "1 3 3 2 1 1 2", 9};
-  std::system(("mkdir -p " + game.folder.Path() + "config/DRAVELON").c_str());
+  std::filesystem::create_directories(game.folder / "config/DRAVELON");
   std::string earlier = SettingsText(stored);
   earlier.resize(earlier.find("SIZEY="));
   WriteFileText(game.SettingsPath(), earlier);

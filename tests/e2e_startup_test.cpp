@@ -139,10 +139,15 @@ TEST(StartupFailure, MissingAssetsAreNamedWithTheProgramsOwnFolderAndShownInABox
   const Outcome outcome = game.RunUntilBoxClosed(&boxSeen);
   EXPECT_TRUE(boxSeen) << "no message box";
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(outcome.standardError,
-            "reefwar: Cannot start: the image file is missing: " + game.AssetsFolder() +
-                "/images/00-menu1.bmp. The game's files belong in " + game.AssetsFolder() +
-                ": reinstall the game, or build it again with scripts/play.\n");
+  // Both places it looks in are named: beside itself, and the data folder of an install.
+  const std::string start = "reefwar: Cannot start: the game's files are missing: neither " +
+                            game.AssetsFolder() + " nor ";
+  const std::string end = " exists. Reinstall the game, or build it again with scripts/play.\n";
+  const std::string& said = outcome.standardError;
+  EXPECT_EQ(said.substr(0, start.size()), start) << said;
+  ASSERT_GE(said.size(), end.size());
+  EXPECT_EQ(said.substr(said.size() - end.size()), end) << said;
+  EXPECT_EQ(said.find(KRAKLIN_SOURCE_DIR), std::string::npos) << said;
 }
 
 TEST(StartupFailure, ADamagedImageIsNamedAndShownInABox) {
@@ -155,8 +160,7 @@ TEST(StartupFailure, ADamagedImageIsNamedAndShownInABox) {
   EXPECT_TRUE(boxSeen) << "no message box";
   EXPECT_EQ(outcome.exitCode, 1);
   const std::string start = "reefwar: Cannot start: the image file " + damaged + " is damaged: ";
-  const std::string end = ". The game's files belong in " + game.AssetsFolder() +
-                          ": reinstall the game, or build it again with scripts/play.\n";
+  const std::string end = ". Reinstall the game, or build it again with scripts/play.\n";
   EXPECT_EQ(outcome.standardError.substr(0, start.size()), start) << outcome.standardError;
   ASSERT_GE(outcome.standardError.size(), end.size());
   EXPECT_EQ(outcome.standardError.substr(outcome.standardError.size() - end.size()), end)

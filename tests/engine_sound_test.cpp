@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "EngineTestFiles.h"
 #include "GameCatalogue.h"
 #include "ProgramFolder.h"
+#include "TempFolder.h"
 #include "engine/HeadlessEngine.h"
 #include "engine/Wav.h"
 
@@ -252,10 +256,23 @@ TEST_F(CatalogueTest, AMissingFolderIsAnError) {
   EXPECT_NE(LoadError().find("00-menu1.bmp"), std::string::npos) << LoadError();
 }
 
-TEST(AssetsFolderTest, OnlyBesideTheProgramEvenWhenItIsMissing) {
-  // The test programs have no assets folder beside them; the source tree is not borrowed.
-  EXPECT_EQ(engine::Engine::FindAssetsFolder("/opt/games/kraklin/"), "/opt/games/kraklin/assets");
-  EXPECT_EQ(engine::Engine::FindAssetsFolder(ProgramFolder()), ProgramFolder() + "assets");
+TEST(AssetsFolderTest, BesideTheProgramThenTheInstalledDataFolderNeverTheSourceTree) {
+  // Installed: <prefix>/games/reefwar and <prefix>/share/games/kraklin/assets/.
+  const std::vector<std::string> installed = {"/usr/games/assets",
+                                              "/usr/share/games/kraklin/assets"};
+  EXPECT_EQ(engine::Engine::AssetsFolders("/usr/games/", "../share/games/kraklin"), installed);
+  EXPECT_EQ(engine::Engine::AssetsFolders("/opt/kraklin/"),
+            std::vector<std::string>{"/opt/kraklin/assets"});
+
+  TempFolder prefix;  // a build folder's bin/ with assets, and an install without them
+  std::filesystem::create_directories(prefix / "bin/assets");
+  std::filesystem::create_directories(prefix / "share/games/kraklin/assets");
+  EXPECT_EQ(engine::Engine::FindAssetsFolder(prefix / "bin/", "../share/games/kraklin"),
+            prefix / "bin/assets");
+  EXPECT_EQ(engine::Engine::FindAssetsFolder(prefix / "games/", "../share/games/kraklin"),
+            prefix / "share/games/kraklin/assets");
+  // The test programs have no assets of their own; the source tree is not borrowed.
+  EXPECT_EQ(engine::Engine::FindAssetsFolder(ProgramFolder(), "../share/games/kraklin"), "");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int SoundMove = 2;
 constexpr int SoundStart = 6;
-constexpr int SoundPass = 8;
 constexpr int SoundSelect = 9;
 
 class LevelStart : public testing::Test {

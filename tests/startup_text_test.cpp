@@ -41,6 +41,16 @@ TEST(StartupText, TheDisplayThatFailedIsNamedWithWhatToDo) {
   }
 }
 
+TEST(StartupText, MissingAssetsNameEveryFolderLookedIn) {
+  EXPECT_EQ(startup::MissingAssetsText({"/a/assets"}),
+            "Cannot start: the game's files are missing: /a/assets does not exist. Reinstall the "
+            "game, or build it again with scripts/play.");
+  EXPECT_EQ(startup::MissingAssetsText({"/usr/games/assets", "/usr/share/games/kraklin/assets"}),
+            "Cannot start: the game's files are missing: neither /usr/games/assets nor "
+            "/usr/share/games/kraklin/assets exists. Reinstall the game, or build it again with "
+            "scripts/play.");
+}
+
 TEST(StartupText, AnyVariableNamesADisplay) {
   EXPECT_FALSE(startup::DisplayNamed(nullptr, nullptr, nullptr));
   EXPECT_FALSE(startup::DisplayNamed("", "", ""));

@@ -40,12 +40,13 @@ std::string RunInChild(bool asRoot, const std::function<std::string()>& body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "<failed>";
 }
 
-// A program folder owned by root: 0777 lets nobody write there, 0755 does not.
+// A program folder owned by `owner` (root or nobody) with `mode`.
 struct ProgramFolderFixture {
-  ProgramFolderFixture(mode_t mode) : path(root / "lib/") {
+  ProgramFolderFixture(mode_t mode, uid_t owner) : path(root / "lib/") {
     ::chmod(root.Path().c_str(), 0755);
     ::mkdir(path.c_str(), mode);
     ::chmod(path.c_str(), mode);  // past the umask
+    if (::chown(path.c_str(), owner, owner) != 0) ADD_FAILURE() << "chown " << path;
   }
   TempFolder root;
   std::string path;
@@ -56,6 +57,7 @@ constexpr const char* Beside = "<beside>";  // the program folder itself
 struct FolderCase {
   const char* name;
   mode_t programFolderMode;
+  uid_t programFolderOwner;
   bool asRoot;
   const char* xdgDataHome;  // nullptr: unset
   const char* home;
@@ -67,7 +69,7 @@ class UserLevelFolderCases : public testing::TestWithParam<FolderCase> {};
 TEST_P(UserLevelFolderCases, ChoosesTheFolder) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run the cases as another user";
   const FolderCase& c = GetParam();
-  ProgramFolderFixture program(c.programFolderMode);
+  ProgramFolderFixture program(c.programFolderMode, c.programFolderOwner);
   const std::string chosen =
       RunInChild(c.asRoot, [&] { return UserLevelFolder(program.path, c.xdgDataHome, c.home); });
   const std::string expected = c.expected == Beside ? program.path : c.expected;
@@ -77,27 +79,59 @@ TEST_P(UserLevelFolderCases, ChoosesTheFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserLevelFolderCases,
     testing::Values(
-        FolderCase{"WritableStaysBeside", 0777, false, "/xdg/data", "/home/ann", Beside},
-        FolderCase{"NotWritableGoesToXdgData", 0755, false, "/xdg/data", "/home/ann",
+        FolderCase{"OwnFolderStaysBeside", 0755, Nobody, false, "/xdg/data", "/home/ann", Beside},
+        FolderCase{"WritableButNotOwnGoesToXdgData", 0777, 0, false, "/xdg/data", "/home/ann",
                    "/xdg/data/DRAVELON/"},
-        FolderCase{"XdgTrailingSlashesDropped", 0755, false, "/xdg/data//", "/home/ann",
+        FolderCase{"OwnButNotEnterableGoesToXdgData", 0600, Nobody, false, "/xdg/data", "/home/ann",
                    "/xdg/data/DRAVELON/"},
-        FolderCase{"XdgUnsetTakesHome", 0755, false, nullptr, "/home/ann",
+        FolderCase{"NotWritableGoesToXdgData", 0755, 0, false, "/xdg/data", "/home/ann",
+                   "/xdg/data/DRAVELON/"},
+        FolderCase{"XdgTrailingSlashesDropped", 0755, 0, false, "/xdg/data//", "/home/ann",
+                   "/xdg/data/DRAVELON/"},
+        FolderCase{"XdgUnsetTakesHome", 0755, 0, false, nullptr, "/home/ann",
                    "/home/ann/.local/share/DRAVELON/"},
-        FolderCase{"XdgEmptyIgnored", 0755, false, "", "/home/ann/",
+        FolderCase{"XdgEmptyIgnored", 0755, 0, false, "", "/home/ann/",
                    "/home/ann/.local/share/DRAVELON/"},
-        FolderCase{"XdgRelativeIgnored", 0755, false, "data", "/home/ann",
+        FolderCase{"XdgRelativeIgnored", 0755, 0, false, "data", "/home/ann",
                    "/home/ann/.local/share/DRAVELON/"},
-        FolderCase{"HomeIsRoot", 0755, false, nullptr, "/", "/.local/share/DRAVELON/"},
-        FolderCase{"NoHomeAtAllStaysBeside", 0755, false, nullptr, nullptr, Beside},
-        // Root may write in its own folders: a system-wide install run by root keeps the file
-        // beside the programs like any other writable folder.
-        FolderCase{"RootInItsOwnFolderStaysBeside", 0755, true, "/xdg/data", "/home/ann", Beside}),
+        FolderCase{"HomeIsRoot", 0755, 0, false, nullptr, "/", "/.local/share/DRAVELON/"},
+        FolderCase{"NoHomeAtAllStaysBeside", 0755, 0, false, nullptr, nullptr, Beside},
+        // Root owns its own build folders like any user; system software folders (below) are
+        // never its to fill, whoever owns them.
+        FolderCase{"RootInItsOwnFolderStaysBeside", 0755, 0, true, "/xdg/data", "/home/ann",
+                   Beside},
+        FolderCase{"RootInAnotherUsersFolderGoesToXdgData", 0755, Nobody, true, "/xdg/data",
+                   "/home/ann", "/xdg/data/DRAVELON/"}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+TEST(UserLevelFolder, SystemSoftwareFoldersAreNeverTheUsersOwn) {
+  const struct {
+    const char* folder;
+    bool system;
+  } cases[] = {
+      {"/usr/games/", true},
+      {"/usr/lib/kraklin/", true},
+      {"/usr/local/games/", true},
+      {"/usr", true},
+      {"/opt/kraklin/", true},
+      {"/app/bin/", true},
+      {"/usrlocal/games/", false},
+      {"/home/ann/.local/games/", false},
+      {"/root/kraklin/build/release/bin/", false},
+      {"/tmp/kraklin-test-1/lib/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SystemSoftwareFolder(c.folder), c.system) << c.folder;
+}
+
+TEST(UserLevelFolder, RootRunningAProgramInASystemFolderUsesItsDataFolder) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root";
+  // /usr/bin exists on every system, belongs to root and root may write there.
+  EXPECT_EQ(UserLevelFolder("/usr/bin/", "/xdg/data", "/root"), "/xdg/data/DRAVELON/");
+}
 
 TEST(UserLevelFolder, ReadsXdgDataHomeFromTheEnvironment) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run the case as another user";
-  ProgramFolderFixture program(0755);
+  ProgramFolderFixture program(0755, 0);
   const std::string chosen = RunInChild(false, [&] {
     ::setenv("XDG_DATA_HOME", "/env/data", 1);
     ::setenv("HOME", "/home/ann", 1);

@@ -78,7 +78,8 @@ void Engine::LoadCatalogue(const std::string& assetsFolder,
       throw EngineError("Image index out of range for " + file.string());
     }
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) throw AssetError("the image file is missing: " + file.string());
+    if (!fs::is_regular_file(file, error))
+      throw AssetError("the image file is missing: " + file.string());
     Palette palette;
     Surface image;
     try {
@@ -100,7 +101,8 @@ void Engine::LoadCatalogue(const std::string& assetsFolder,
       throw EngineError("Sound index out of range for " + file.string());
     }
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) throw AssetError("the sound file is missing: " + file.string());
+    if (!fs::is_regular_file(file, error))
+      throw AssetError("the sound file is missing: " + file.string());
     SoundBuffer& sound = sounds_[entry.index];
     try {
       sound.lengthMs_ = ReadWavInfo(file.string()).LengthMs();
@@ -112,8 +114,23 @@ void Engine::LoadCatalogue(const std::string& assetsFolder,
   }
 }
 
-std::string Engine::FindAssetsFolder(const std::string& programFolder) {
-  return (fs::path(programFolder) / "assets").string();
+std::vector<std::string> Engine::AssetsFolders(const std::string& programFolder,
+                                               const std::string& installedDataFolder) {
+  std::vector<std::string> folders = {(fs::path(programFolder) / "assets").string()};
+  if (!installedDataFolder.empty()) {
+    folders.push_back(
+        (fs::path(programFolder) / installedDataFolder / "assets").lexically_normal().string());
+  }
+  return folders;
+}
+
+std::string Engine::FindAssetsFolder(const std::string& programFolder,
+                                     const std::string& installedDataFolder) {
+  for (const std::string& folder : AssetsFolders(programFolder, installedDataFolder)) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return folder;
+  }
+  return "";
 }
 
 void Engine::SetImage(int index, Surface image) {

@@ -134,9 +134,15 @@ class Engine {
   // from assetsFolder. A missing or malformed file throws AssetError naming it; an index beyond the
   // library throws EngineError.
   void LoadCatalogue(const std::string& assetsFolder, const CatalogueDescription& description);
-  // The assets folder next to the executable, as built and as installed. Never another folder: a
-  // program that finds no assets beside itself says so rather than borrow someone else's.
-  static std::string FindAssetsFolder(const std::string& programFolder);
+  // Where the program in `programFolder` keeps its assets, in the order they are looked for:
+  // beside it (as built), then in `installedDataFolder` taken relative to it (as installed, where
+  // programs and data live in different folders of one prefix). Never another folder: a program
+  // that finds no assets of its own says so rather than borrow someone else's.
+  static std::vector<std::string> AssetsFolders(const std::string& programFolder,
+                                                const std::string& installedDataFolder = "");
+  // The first of those that exists; empty when none does.
+  static std::string FindAssetsFolder(const std::string& programFolder,
+                                      const std::string& installedDataFolder = "");
   // Tests may install images and sounds of their own instead.
   void SetImage(int index, Surface image);
   void SetSoundLength(int index, std::uint32_t lengthMs);  // a sound without output

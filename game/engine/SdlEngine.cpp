@@ -56,6 +56,7 @@ struct SdlEngine::Impl {
   int audioRate = 0;
   int audioFrameBytes = 0;
   std::array<std::string, MaxSounds> soundFiles;  // what LoadSoundOutput was given
+  std::string iconFile;                           // the window's icon, when set
   std::array<SoundMix, MaxSounds> mixes{};
   std::array<Mix_Chunk*, MaxSounds> chunks{};
   std::array<Mix_Chunk*, MaxSounds> partChunks{};  // a sound resumed part-way, pointing into chunks
@@ -162,6 +163,10 @@ struct SdlEngine::Impl {
 
 SdlEngine::SdlEngine() : impl_(std::make_unique<Impl>()) {}
 
+void SdlEngine::SetWindowIcon(const std::string& bmpFile) {
+  impl_->iconFile = bmpFile;
+}
+
 void SdlEngine::Open() {
   Impl& d = *impl_;
   if (d.opened) return;
@@ -179,6 +184,10 @@ void SdlEngine::Open() {
   d.window = SDL_CreateWindow(WindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
   if (!d.window) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
+  if (SDL_Surface* icon = d.iconFile.empty() ? nullptr : SDL_LoadBMP(d.iconFile.c_str())) {
+    SDL_SetWindowIcon(d.window, icon);
+    SDL_FreeSurface(icon);
+  }
   d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
   if (!d.renderer) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());

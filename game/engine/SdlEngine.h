@@ -17,6 +17,9 @@ class SdlEngine : public Engine {
   // Opens the display, the sound output and the joystick; throws EngineError when the display
   // cannot open. Run and ShowFrame open them when nothing has yet; opening again does nothing.
   void Open();
+  // The picture (a BMP file) that the desktop's task bar and window list show for the game's
+  // window; set before Open. A file that cannot be read leaves the desktop's default.
+  void SetWindowIcon(const std::string& bmpFile);
 
   bool IsKeyDown(int virtualKey) const override;
   std::uint32_t Now() const override;

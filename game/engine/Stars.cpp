@@ -55,11 +55,16 @@ void Engine::StarUpdate() {
     star.z -= Velocity;
     int sx = 0;
     int sy = 0;
+    // A star at or behind the eye projects to infinity: it is off the screen, and its position
+    // is not turned into pixels (a float beyond int's range has no int value).
     const auto project = [&] {
-      sx = int(std::floor(CentreX + star.x * FocalLength / star.z));
-      sy = int(std::floor(CentreY + star.y * FocalLength / star.z));
-      return star.z >= 1 && sx >= Field.left && sx < Field.right && sy >= Field.top &&
-             sy < Field.bottom;
+      if (!(star.z >= 1)) return false;
+      const double x = std::floor(CentreX + star.x * FocalLength / star.z);
+      const double y = std::floor(CentreY + star.y * FocalLength / star.z);
+      if (!(x >= Field.left && x < Field.right && y >= Field.top && y < Field.bottom)) return false;
+      sx = int(x);
+      sy = int(y);
+      return true;
     };
     if (!project()) {
       SpawnStar(star, false);
