@@ -28,27 +28,36 @@ endif()
 install(TARGETS ${KRAKLIN_PROGRAMS} RUNTIME DESTINATION ${KRAKLIN_INSTALL_GAMES_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/game/assets DESTINATION ${KRAKLIN_INSTALL_ASSETS_PARENT})
 
-# The launchers: links made here in the build folder and installed as links.
+# The launchers: relative links in <prefix>/bin to the programs, for a prefix whose games folder is
+# not on the usual PATH (~/.local/bin is, ~/.local/games is not). /usr and /usr/local get none:
+# their games folders are on Debian's PATH, and a package of games keeps out of /usr/bin.
 file(RELATIVE_PATH kraklin_bin_to_programs "/prefix/${CMAKE_INSTALL_BINDIR}"
      "/prefix/${KRAKLIN_INSTALL_GAMES_DIR}")
-set(kraklin_links ${CMAKE_BINARY_DIR}/install-links)
-file(MAKE_DIRECTORY ${kraklin_links})
 foreach(program ${KRAKLIN_PROGRAMS})
-  file(CREATE_LINK ${kraklin_bin_to_programs}/${program} ${kraklin_links}/${program} SYMBOLIC)
-  install(FILES ${kraklin_links}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(CODE "
+    if(NOT CMAKE_INSTALL_PREFIX MATCHES \"^/usr(/local)?/?$\")
+      set(kraklin_link \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
+      message(STATUS \"Installing: \$ENV{DESTDIR}\${kraklin_link}\")
+      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+      file(REMOVE \"\$ENV{DESTDIR}\${kraklin_link}\")
+      file(CREATE_LINK \"${kraklin_bin_to_programs}/${program}\" \"\$ENV{DESTDIR}\${kraklin_link}\"
+           SYMBOLIC)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${kraklin_link}\")
+    endif()
+  ")
 endforeach()
 
-# The desktop entries name the launcher by its full path, so the menu works even when the
-# prefix's bin/ is not on the PATH (often so for ~/.local/bin); a prefix with characters the Exec
-# key would need quoted falls back to the PATH. Written at install time, when the prefix is known
-# (cmake --install --prefix, or CPack's), and listed in install_manifest.txt like the rest.
+# The desktop entries name the program by its full path, so the menu works whatever the PATH; a
+# prefix with characters the Exec key would need quoted falls back to the PATH. Written at
+# install time, when the prefix is known (cmake --install --prefix, or CPack's), and listed in
+# install_manifest.txt like the rest.
 set(kraklin_desktop_files com.dravelon.Kraklin.desktop)
 if(TARGET reefedit)
   list(APPEND kraklin_desktop_files com.dravelon.Kraklin.Editor.desktop)
 endif()
 foreach(desktop_file ${kraklin_desktop_files})
   install(CODE "
-    set(KRAKLIN_LAUNCHERS \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\")
+    set(KRAKLIN_LAUNCHERS \"\${CMAKE_INSTALL_PREFIX}/${KRAKLIN_INSTALL_GAMES_DIR}/\")
     if(NOT KRAKLIN_LAUNCHERS MATCHES \"^[A-Za-z0-9/._+-]+$\")
       set(KRAKLIN_LAUNCHERS \"\")
     endif()
@@ -69,7 +78,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 
 # Manual pages and the changelog, compressed as Debian keeps them (gzip -9n: no name and no time
 # stamp, so the same text always gives the same bytes); the copyright file beside the changelog.
-set(KRAKLIN_PACKAGE_MAINTAINER "KRAKLIN Developers <maintainers@kraklin.games>"
+set(KRAKLIN_MAINTAINER "KRAKLIN Developers <maintainers@kraklin.games>"
     CACHE STRING "Maintainer of the Debian package and of its changelog entries")
 set(kraklin_doc ${CMAKE_BINARY_DIR}/doc)
 configure_file(${PROJECT_SOURCE_DIR}/desktop/changelog.in ${kraklin_doc}/changelog @ONLY)

@@ -89,10 +89,10 @@ TEST(EndToEndEditor, DrawSaveAndTheGameReadsTheLevel) {
   }
   const std::string id = window.substr(0, window.find('\n'));
   EXPECT_EQ(Output("xdotool getwindowname " + id), "KRAKLIN Level Editor v1");
-  if (OnPath("xprop")) {
-    EXPECT_NE(Output("xprop -id " + id + " WM_CLASS").find("\"LEVEL EDITOR\""), std::string::npos)
-        << "the program's name is its window class";
-  }
+  // The program's name is its window class, and docks link the window to the menu entry by it.
+  EXPECT_EQ(WindowClass(id), "LEVEL EDITOR");
+  EXPECT_EQ(DesktopEntryValue("com.dravelon.Kraklin.Editor", "StartupWMClass"), "LEVEL EDITOR");
+  EXPECT_TRUE(WindowHasIcon(id));
 
   // Row 2 of slots, then one creature of each colour in row 1: 13 slots, no warning.
   Editor e(id);

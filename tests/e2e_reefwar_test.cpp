@@ -159,7 +159,8 @@ std::string WaitForKraklinWindow(const std::string& except, std::chrono::millise
 }
 
 bool SkipWithoutDisplay() {
-  return std::getenv("DISPLAY") == nullptr || !OnPath("xdotool") || !OnPath("timeout");
+  return std::getenv("DISPLAY") == nullptr || !OnPath("xdotool") || !OnPath("xprop") ||
+         !OnPath("timeout");
 }
 
 // The settings text the game writes: Windows line ends, the eighteen values in this order.
@@ -247,7 +248,7 @@ bool ScreenshotShowing(Game& game, int* shots, engine::Surface* shot, Shows show
 
 // CTest runs these under xvfb-run, which gives them a 640 x 480 display of their own.
 TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool and timeout";
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
   WindowWatch watch;
   ASSERT_TRUE(watch.Ok());
   Game game;
@@ -264,12 +265,19 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
       Lines(Xdotool("search --sync --onlyvisible --name '^KRAKLIN$'"));
   ASSERT_EQ(start.size(), 1u) << "the start window did not appear";
   EXPECT_FALSE(watch.FullScreenShown()) << "nothing full screen before the start window closes";
+  // Docks link both windows to the menu entry by their class, and show their icon.
+  const std::string entryClass = DesktopEntryValue("com.dravelon.Kraklin", "StartupWMClass");
+  EXPECT_EQ(entryClass, "reefwar");
+  EXPECT_EQ(WindowClass(start[0]), entryClass);
+  EXPECT_TRUE(WindowHasIcon(start[0]));
   Xdotool("windowfocus --sync " + start[0]);
   Xdotool("key Return");  // START GAME has the focus
 
   const std::string display = WaitForKraklinWindow(start[0], 30000ms);
   ASSERT_FALSE(display.empty()) << "the game's display did not open after Enter";
   EXPECT_TRUE(watch.FullScreenShown());
+  EXPECT_EQ(WindowClass(display), entryClass);
+  EXPECT_TRUE(WindowHasIcon(display));
   Xdotool("key space");  // credits -> title
   Xdotool("key space");  // title -> the main menu
 
@@ -334,7 +342,7 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
 }
 
 TEST(EndToEnd, TheWindowSystemsCloseEndsTheGameAndWritesTheSettings) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool and timeout";
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
   Game game;
   game.Start();
   const std::vector<std::string> start =
@@ -351,7 +359,7 @@ TEST(EndToEnd, TheWindowSystemsCloseEndsTheGameAndWritesTheSettings) {
 }
 
 TEST(EndToEnd, QuitInTheStartWindowOpensNoFullScreenAndWritesTheSettings) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool and timeout";
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
   WindowWatch watch;
   ASSERT_TRUE(watch.Ok());
   Game game;

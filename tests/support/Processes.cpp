@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -52,4 +53,27 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
+}
+
+std::string WindowClass(const std::string& windowId) {
+  // WM_CLASS(STRING) = "instance", "class"
+  const std::string line = Output("xprop -id " + windowId + " WM_CLASS 2>/dev/null");
+  const std::size_t end = line.rfind('"');
+  if (end == std::string::npos || end == 0) return "";
+  const std::size_t start = line.rfind('"', end - 1);
+  return start == std::string::npos ? "" : line.substr(start + 1, end - start - 1);
+}
+
+bool WindowHasIcon(const std::string& windowId) {
+  const std::string first =
+      Output("xprop -id " + windowId + " _NET_WM_ICON 2>/dev/null | head -n 2");
+  return first.find("Icon (") != std::string::npos;
+}
+
+std::string DesktopEntryValue(const std::string& app, const std::string& key) {
+  std::ifstream entry(std::string(KRAKLIN_SOURCE_DIR) + "/desktop/" + app + ".desktop.in");
+  for (std::string line; std::getline(entry, line);) {
+    if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+  }
+  return "";
 }

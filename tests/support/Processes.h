@@ -21,3 +21,11 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 
 // Waits up to `limit` for the process; returns its wait status, or -1 when it is still running.
 int WaitFor(pid_t pid, std::chrono::milliseconds limit);
+
+// What the window system knows of an X window (through xprop): the class part of WM_CLASS, which
+// docks match against a desktop entry's StartupWMClass, and whether it has an icon.
+std::string WindowClass(const std::string& windowId);
+bool WindowHasIcon(const std::string& windowId);
+
+// The value of `key` in the desktop entry template desktop/<app>.desktop.in of the source tree.
+std::string DesktopEntryValue(const std::string& app, const std::string& key);
