@@ -8,6 +8,7 @@
 //   DidadaDraw.cpp      the game tick: board scan, overlays, blink timer
 //   DidadaMenu.cpp      the main menu and the options screen
 //   DidadaInput.cpp     key, mouse and joystick handlers
+//   DidadaCursor.cpp    the board cursor of the keys
 //   DidadaText.cpp      bitmap text and numbers
 //   DidadaRules.cpp     level start, selection, moves, captures, turns, end of a level
 //   DidadaComputer.cpp  the computer players' pacing
@@ -62,6 +63,13 @@ struct MenuState {
   bool MenuSelectPending = false;  // the highlighted main-menu entry was chosen
   bool NameEditing = false;
   std::uint8_t NameEditCount = 0;  // characters typed since the name edit began
+};
+
+// The board cursor that the arrow keys move during a game. The cursor is HoveredCell,
+// which the mouse moves too: whichever moved last, the other goes on from there.
+struct BoardCursorState {
+  bool keysDriving = false;        // the latest board input came from a key, not the mouse
+  std::uint32_t placedInTurn = 0;  // PlayState::turnSerial when keys or the mouse last placed it
 };
 
 // Where the game window keeps its settings file and looks for the user level file; given by its
@@ -127,6 +135,12 @@ class TForm1 : public engine::GameHandlers {
   void OBJoystick1Joy1Up();
   void OBJoystick1Joy1Down();
 
+  // --- the board cursor of the keys (DidadaCursor.cpp) ---
+  bool BoardTakesKeys() const;  // a human's turn of a game on screen, input not held
+  void BoardKey(int key);       // arrows, Enter and Space while the menu is hidden
+  void PlaceBoardCursor(CellPos cell);
+  void CursorToTurnStart();  // each new turn while keys drive: the player's first creature
+
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
   void RulesTick();  // the rules steps of the game tick, after the drawing
   void EndOfLevelCheck();
@@ -169,6 +183,7 @@ class TForm1 : public engine::GameHandlers {
   BlinkState blink;
   PlayState play;
   MenuState menu;
+  BoardCursorState cursor;
   bool StarFieldOn = false;
   bool ShowFps = false;
   std::int32_t pointerX = 0;

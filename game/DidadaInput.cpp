@@ -13,6 +13,9 @@ void TForm1::OnKeyDown(int virtualKey) {
 }
 
 void TForm1::OnMouseMove(int x, int y, bool rightButtonDown) {
+  // The mouse takes the board cursor over for the rest of this turn.
+  cursor.keysDriving = false;
+  cursor.placedInTurn = play.turnSerial;
   Bougesouris(x, y, rightButtonDown);
 }
 
@@ -99,6 +102,8 @@ void TForm1::trouve(int key) {
     }
   } else if (phase.MenuShown && phase.OptionsShown) {
     OptionsKey(key);
+  } else {
+    BoardKey(key);
   }
   // Name characters stay in LastKey for the next frame's name editor.
 }
