@@ -96,4 +96,15 @@ TEST(PadKeys, InAGameTheDpadMovesAClicksBLetsGoAndStartTogglesTheMenu) {
   EXPECT_FALSE(h.form.phase.MenuShown) << "the level goes on";
 }
 
+TEST(PadKeys, AnyButtonSkipsAPresentationStageAsAnyKeyDoes) {
+  for (const PadButton b : {PadButton::Up, PadButton::A, PadButton::B, PadButton::Start}) {
+    GameHarness h;
+    h.form.TimerPresent.SetEnabled(true);
+    h.engine.Pad(b);
+    EXPECT_FALSE(h.form.TimerPresent.Enabled()) << int(b);
+    EXPECT_TRUE(h.form.phase.MenuShown) << "nothing else happens";
+    EXPECT_EQ(h.form.menu.MenuCursor, 1);
+  }
+}
+
 }  // namespace
