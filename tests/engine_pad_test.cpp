@@ -79,4 +79,14 @@ TEST(PadState, TheDpadComesBeforeTheStickAndTheLastDpadPressBeforeAnEarlierOne) 
   EXPECT_EQ(pad.Stick(0, -30000, 60), PadButton::Up);
 }
 
+TEST(PadState, ReleasingAllStopsTheRepeatAndAPushAfterItIsSentAgain) {
+  PadState pad;
+  EXPECT_EQ(pad.Button(PadButton::Left, true, 0), PadButton::Left);
+  pad.ReleaseAll();
+  EXPECT_FALSE(pad.NextRepeatAt().has_value());
+  EXPECT_EQ(pad.Repeat(1000), None);
+  EXPECT_EQ(pad.Button(PadButton::Left, false, 1100), None) << "its late release";
+  EXPECT_EQ(pad.Stick(-30000, 0, 1200), PadButton::Left);
+}
+
 }  // namespace

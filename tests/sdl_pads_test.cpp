@@ -1,7 +1,8 @@
 // Gamepads through the SDL backend, with SDL's virtual joysticks on the offscreen video and dummy
 // audio drivers: a pad's A, D-pad (held, so it repeats), left stick and Start reach the game as
 // pad buttons; a second pad plugged in later is heard too; a plain joystick that SDL has no pad
-// layout for still drives the joystick service, and a pad does not.
+// layout for still drives the joystick service, and a pad does not; a direction held when the
+// window loses the focus stops repeating.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class PadScript : public engine::GameHandlers {
   void OnMouseUp(int, int, engine::MouseButton) override {}
   void OnCloseRequest() override { engine_.Close(); }
   void OnJoystick(JoyDirection d) override { joystick.push_back({d, step}); }
-  void OnPadButton(PadButton b) override { pad.push_back(b); }
+  void OnPadButton(PadButton b) override { pad.push_back({b, step}); }
 
   void OnFlip() override {
     ++frames;
@@ -60,12 +61,17 @@ class PadScript : public engine::GameHandlers {
     JoyDirection direction;
     int step;
   };
+  struct PadEvent {
+    PadButton button;
+    int step;  // the script's next step when it came
+  };
   std::vector<JoyEvent> joystick;
-  std::vector<PadButton> pad;
+  std::vector<PadEvent> pad;
   int frames = 0;
   int step = 0;
   int plainStep = -1;  // the step that moved the plain joystick
   Uint32 dpadHeldMs = 0;
+  Uint32 leftHeldMs = 0;  // until the focus was lost
 
  private:
   void Step() {
@@ -118,6 +124,26 @@ class PadScript : public engine::GameHandlers {
         plainStep = step;
         waitFrames = 3;  // polled every 10 ms
         break;
+      case 12:
+        SDL_JoystickSetVirtualHat(plain_, 0, SDL_HAT_CENTERED);
+        SDL_JoystickSetVirtualButton(first_, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+        leftDownAt_ = SDL_GetTicks();
+        waitUntil = leftDownAt_ + 600;
+        break;
+      case 13: {
+        // The window loses the focus while Left is held; its release comes only later.
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&event);
+        leftHeldMs = SDL_GetTicks() - leftDownAt_;
+        waitUntil = SDL_GetTicks() + 600;
+        break;
+      }
+      case 14:
+        SDL_JoystickSetVirtualButton(first_, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+        waitFrames = 3;
+        break;
       default:
         Finish();
         break;
@@ -141,6 +167,7 @@ class PadScript : public engine::GameHandlers {
   int waitFrames = 0;
   Uint32 waitUntil = 0;
   Uint32 dpadDownAt_ = 0;
+  Uint32 leftDownAt_ = 0;
   SDL_Joystick* first_ = nullptr;
   SDL_Joystick* second_ = nullptr;
   SDL_Joystick* plain_ = nullptr;
@@ -158,16 +185,33 @@ TEST(SdlPads, PadButtonsReachTheGameAndPlainJoysticksKeepTheirService) {
   ASSERT_EQ(sdl.Run(script), 0);
   ASSERT_LT(script.frames, 600) << "the script did not finish";
 
-  // Held about 700 ms: sent at the press, then at 400, 520 and 640 ms; frames and polls may
-  // move each by a few milliseconds, so three to five in all.
+  // Sent at the press, then 400 ms later and every 120 ms after that: held about 700 ms, at 0,
+  // 400, 520 and 640 ms. A busy machine may run the script's frames late, so the bounds follow
+  // the time it was really held: at least the press and one repeat, at most one more than the
+  // repeats that fit.
+  std::vector<PadButton> sent;
+  for (const auto& e : script.pad) {
+    if (e.step <= 12) sent.push_back(e.button);
+  }
   std::vector<PadButton> expected{PadButton::A};
   int downs = 0;
-  for (std::size_t i = 1; i < script.pad.size() && script.pad[i] == PadButton::Down; ++i) ++downs;
-  EXPECT_GE(downs, 3) << "held for " << script.dpadHeldMs << " ms";
-  EXPECT_LE(downs, 5);
+  for (std::size_t i = 1; i < sent.size() && sent[i] == PadButton::Down; ++i) ++downs;
+  const auto mostSent = [](Uint32 heldMs) { return 2 + (int(heldMs) - 400) / 120 + 1; };
+  EXPECT_GE(downs, 2) << "held for " << script.dpadHeldMs << " ms";
+  EXPECT_LE(downs, mostSent(script.dpadHeldMs)) << "held for " << script.dpadHeldMs << " ms";
   expected.insert(expected.end(), std::size_t(downs), PadButton::Down);
   expected.insert(expected.end(), {PadButton::Up, PadButton::Start, PadButton::B});
-  EXPECT_EQ(script.pad, expected);
+  EXPECT_EQ(sent, expected);
+
+  // Left, held about 600 ms before the focus went: sent at 0, 400 and 520 ms; none after the
+  // focus went, though SDL still holds it down; its late release sends nothing.
+  int lefts = 0;
+  for (const auto& e : script.pad) {
+    EXPECT_LE(e.step, 13) << "something came after the focus was lost";
+    lefts += e.button == PadButton::Left;
+  }
+  EXPECT_GE(lefts, 2) << "held for " << script.leftHeldMs << " ms";
+  EXPECT_LE(lefts, mostSent(script.leftHeldMs)) << "held for " << script.leftHeldMs << " ms";
 
   // The plain joystick's hat reached the joystick service; the pads' D-pad and stick never did.
   ASSERT_FALSE(script.joystick.empty());

@@ -31,6 +31,8 @@ class PadState {
   std::optional<PadButton> Repeat(std::uint32_t now);
   // When the next repeat is due; none while no direction is held.
   std::optional<std::uint32_t> NextRepeatAt() const;
+  // Forgets what is held: the window lost the focus, and the releases may never arrive.
+  void ReleaseAll() { *this = PadState{}; }
 
  private:
   std::optional<PadButton> Update(std::uint32_t now);

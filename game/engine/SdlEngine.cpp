@@ -332,7 +332,10 @@ int SdlEngine::Run(GameHandlers& game) {
           d.keyDown[event.key.keysym.scancode] = false;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) d.keyDown.fill(false);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          d.keyDown.fill(false);
+          d.pads.ReleaseAll();  // no held direction goes on repeating
+        }
         // What the window showed may be gone: the next frame is shown even if unchanged.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -32,6 +32,10 @@ class SdlPads {
   // Milliseconds from now until the next repeat of any pad; none while no direction is held.
   std::optional<std::uint32_t> MsUntilNextRepeat(std::uint32_t now) const;
   int Count() const { return int(pads_.size()); }
+  // Forgets every held button and direction (see PadState::ReleaseAll).
+  void ReleaseAll() {
+    for (Pad& pad : pads_) pad.state.ReleaseAll();
+  }
   void CloseAll();  // before SDL shuts down
 
  private:
