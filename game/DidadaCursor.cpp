@@ -56,6 +56,9 @@ void TForm1::BoardKey(int key) {
     play.ClickPending = true;  // taken by the next tick at HoveredCell, as a mouse click
     return;
   }
+  // The tick takes a click where the cursor is then: an arrow right behind Enter, in the same
+  // frame, would move the click; it is dropped instead.
+  if (play.ClickPending) return;
   PlaceBoardCursor(
       BoardCursorStep(play.board, play.HoveredCell, *move, settings.SIZEX, settings.SIZEY));
 }

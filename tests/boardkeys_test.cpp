@@ -88,6 +88,19 @@ TEST(BoardKeys, EnterMakesTheMoveAClickMakes) {
   EXPECT_EQ(keys.CaptureSoundStarts(), 2);
 }
 
+TEST(BoardKeys, AnArrowInTheFrameOfEnterDoesNotMoveTheClick) {
+  GameHarness h;
+  StartTwoHumans(h);
+  h.Press(Down);  // shows the cursor on (3, 3)
+  h.Press(Return);
+  h.Press(Right);  // before the tick has taken the click: dropped
+  EXPECT_EQ(h.play().HoveredCell, Cell(3, 3));
+  h.Frame();
+  EXPECT_EQ(h.play().SelectedCell, Cell(3, 3));
+  h.Press(Right);  // the click is taken: the cursor moves again
+  EXPECT_EQ(h.play().HoveredCell, Cell(5, 3));
+}
+
 TEST(BoardKeys, ThePointerPictureFollowsTheCursor) {
   GameHarness h;
   StartTwoHumans(h);
