@@ -67,11 +67,12 @@ void TForm1::PlaceBoardCursor(CellPos cell) {
   if (cell.IsNone()) return;
   // The pointer picture goes where a mouse would point at the slot; a spacing from an edited
   // settings file may put the slot off the screen, where no mouse can be.
-  pointerX = std::clamp<std::int32_t>(
-      CellScreenX(cell.col, cell.row, settings.SIZEX) + PointerInSlotX, 0, engine::ScreenWidth - 1);
-  pointerY =
-      std::clamp<std::int32_t>(CellScreenY(cell.col, cell.row, settings.SIZEY) + PointerInSlotY, 0,
-                               engine::ScreenHeight - 1);
+  const std::int64_t x =
+      std::int64_t(CellScreenX(cell.col, cell.row, settings.SIZEX)) + PointerInSlotX;
+  const std::int64_t y =
+      std::int64_t(CellScreenY(cell.col, cell.row, settings.SIZEY)) + PointerInSlotY;
+  pointerX = std::int32_t(std::clamp<std::int64_t>(x, 0, engine::ScreenWidth - 1));
+  pointerY = std::int32_t(std::clamp<std::int64_t>(y, 0, engine::ScreenHeight - 1));
   // The board steps of a pointer move, with the cell known instead of hit-tested.
   if (play.MoveSource.IsNone()) effaceselection(play.board);
   ForEachCell([&](int c, int r) { play.HoverGrid[c][r] = 0; });

@@ -121,6 +121,16 @@ TEST(BoardKeys, ThePointerPictureFollowsTheCursor) {
   EXPECT_EQ(h.form.pointerY, 249);
 }
 
+TEST(BoardKeys, ThePointerPictureStaysOnTheScreenWithASpacingFromAnEditedFile) {
+  GameHarness h;
+  StartTwoHumans(h);
+  h.form.settings.SIZEX = 100000;  // (3, 3) is drawn at x = 3 * 100040 + 30 - 50 = 300100
+  h.Press(Left);
+  EXPECT_EQ(h.play().HoveredCell, Cell(3, 3));
+  EXPECT_EQ(h.form.pointerX, 639);
+  EXPECT_EQ(h.form.pointerY, 116);
+}
+
 TEST(BoardKeys, EachTurnStartsOnTheFirstCreatureAndTheMouseTakesOver) {
   GameHarness h;
   StartTwoHumans(h);
