@@ -8,6 +8,8 @@
 //   DidadaDraw.cpp      the game tick: board scan, overlays, blink timer
 //   DidadaMenu.cpp      the main menu and the options screen
 //   DidadaInput.cpp     key, mouse and joystick handlers
+//   DidadaCursor.cpp    the board cursor of the keys and the pads
+//   DidadaPad.cpp       gamepad buttons as keys
 //   DidadaText.cpp      bitmap text and numbers
 //   DidadaRules.cpp     level start, selection, moves, captures, turns, end of a level
 //   DidadaComputer.cpp  the computer players' pacing
@@ -64,6 +66,13 @@ struct MenuState {
   std::uint8_t NameEditCount = 0;  // characters typed since the name edit began
 };
 
+// The board cursor that the arrow keys and the pads move during a game. The cursor is HoveredCell,
+// which the mouse moves too: whichever moved last, the other goes on from there.
+struct BoardCursorState {
+  bool keysDriving = false;        // the latest board input came from a key or a pad, not the mouse
+  std::uint32_t placedInTurn = 0;  // PlayState::turnSerial when keys or the mouse last placed it
+};
+
 // Where the game window keeps its settings file and looks for the user level file; given by its
 // creator so that tests run in folders of their own.
 struct GamePaths {
@@ -83,6 +92,7 @@ class TForm1 : public engine::GameHandlers {
   void OnMouseMove(int x, int y, bool rightButtonDown) override;
   void OnMouseUp(int x, int y, engine::MouseButton button) override;
   void OnJoystick(engine::JoyDirection direction) override;
+  void OnPadButton(engine::PadButton button) override;
   void OnCloseRequest() override;
 
   // --- start-up and frame loop (Didada.cpp) ---
@@ -126,6 +136,17 @@ class TForm1 : public engine::GameHandlers {
   void Cliquesouris();
   void OBJoystick1Joy1Up();
   void OBJoystick1Joy1Down();
+  bool KeyDown(int key) const;  // the key is held, on the keyboard or as the pad button handled
+
+  // --- the board cursor of keys and pads (DidadaCursor.cpp) ---
+  bool BoardTakesKeys() const;  // a human's turn of a game on screen, input not held
+  void BoardKey(int key);       // arrows, Enter and Space while the menu is hidden
+  void PlaceBoardCursor(CellPos cell);
+  void CursorToTurnStart();  // each new turn while keys drive: the player's first creature
+
+  // --- gamepads (DidadaPad.cpp) ---
+  void ClearBoardSelection();  // the pad's B during a game
+  void PadKey(int key);        // a pad button handled as that key, held while it is handled
 
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
   void RulesTick();  // the rules steps of the game tick, after the drawing
@@ -169,6 +190,8 @@ class TForm1 : public engine::GameHandlers {
   BlinkState blink;
   PlayState play;
   MenuState menu;
+  BoardCursorState cursor;
+  int padKeyDown = 0;  // the key a pad button stands for while it is handled
   bool StarFieldOn = false;
   bool ShowFps = false;
   std::int32_t pointerX = 0;

@@ -13,6 +13,9 @@ void TForm1::OnKeyDown(int virtualKey) {
 }
 
 void TForm1::OnMouseMove(int x, int y, bool rightButtonDown) {
+  // The mouse takes the board cursor over for the rest of this turn.
+  cursor.keysDriving = false;
+  cursor.placedInTurn = play.turnSerial;
   Bougesouris(x, y, rightButtonDown);
 }
 
@@ -47,6 +50,10 @@ void TForm1::OBJoystick1Joy1Down() {
   }
 }
 
+bool TForm1::KeyDown(int key) const {
+  return key == padKeyDown || engine.IsKeyDown(key);
+}
+
 void TForm1::trouve(int key) {
   // During the presentation a key only ends the current stage.
   if (TimerPresent.Enabled()) {
@@ -67,7 +74,7 @@ void TForm1::trouve(int key) {
     }
   }
 
-  if (engine.IsKeyDown(engine::vk::Escape)) {
+  if (KeyDown(engine::vk::Escape)) {
     menu.NameEditing = false;
     phase.GameOverShown = false;
     phase.ChallengeFinished = false;
@@ -84,21 +91,22 @@ void TForm1::trouve(int key) {
 
   if (phase.MenuShown && !phase.OptionsShown) {
     // The physical key state counts, so auto-repeat and any other key act while these are held.
-    if (engine.IsKeyDown(engine::vk::Return) || engine.IsKeyDown(engine::vk::Control) ||
-        engine.IsKeyDown(engine::vk::Space)) {
+    if (KeyDown(engine::vk::Return) || KeyDown(engine::vk::Control) || KeyDown(engine::vk::Space)) {
       menu.MenuSelectPending = true;
       engine.Sound(sound::MenuChoose).Replay();
     }
-    if (engine.IsKeyDown(engine::vk::Up)) {
+    if (KeyDown(engine::vk::Up)) {
       --menu.MenuCursor;
       engine.Sound(sound::MenuStep).Replay();
     }
-    if (engine.IsKeyDown(engine::vk::Down)) {
+    if (KeyDown(engine::vk::Down)) {
       ++menu.MenuCursor;
       engine.Sound(sound::MenuStep).Replay();
     }
   } else if (phase.MenuShown && phase.OptionsShown) {
     OptionsKey(key);
+  } else {
+    BoardKey(key);
   }
   // Name characters stay in LastKey for the next frame's name editor.
 }

@@ -73,6 +73,7 @@ void TForm1::ResetLevel(bool demo) {
   play.SelectedCell = {};
   play.CreatureCount = {};
   play.turn = 1;
+  ++play.turnSerial;
   play.Bounce = {0, BounceInPlay, BounceInPlay, BounceInPlay};
   play.LevelResult = ResultUndecided;
 
@@ -128,6 +129,7 @@ void TForm1::RulesTick() {
   }
 
   TurnProcessing();
+  CursorToTurnStart();
 }
 
 void TForm1::ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bool jump,
@@ -139,6 +141,7 @@ void TForm1::ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bo
   if (jump) At(play.board, source) = CellEmpty;
   if (phase.GameInProgress) PlayRulesSound(sound::Move);
   play.turn = NextTurn(play.turn, play.playersInGame);
+  ++play.turnSerial;
 }
 
 void TForm1::Captureblob(int col, int row, std::uint8_t colour) {

@@ -19,6 +19,7 @@ struct PlayState {
   bool InputHeld = false;  // clicks and the hover test wait while a timer paces the game
 
   std::uint8_t turn = 1;                        // player to move, 1..3
+  std::uint32_t turnSerial = 0;                 // counts level starts and moves: a new turn
   std::uint8_t playersInGame = 2;               // 2 or 3
   std::array<bool, 4> isComputer{};             // [1..3]
   std::array<std::uint8_t, 4> Bounce{};         // [1..3]

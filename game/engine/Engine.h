@@ -42,6 +42,10 @@ enum class JoyDirection { Centre, Up, Down, Left, Right, UpLeft, UpRight, DownLe
 constexpr int JoystickDeadZone = 8000;
 JoyDirection DirectionFromAxes(int x, int y);
 
+// What a game controller (a pad SDL knows the layout of) sends: a direction of its D-pad or left
+// stick when it is pushed and again while it is held, and a press of A, B or Start.
+enum class PadButton { Up, Down, Left, Right, A, B, Start };
+
 // What the host loop calls on the game. Handlers only change state; the next frame acts on it.
 class GameHandlers {
  public:
@@ -51,7 +55,8 @@ class GameHandlers {
   virtual void OnKeyDown(int virtualKey) = 0;
   virtual void OnMouseMove(int x, int y, bool rightButtonDown) = 0;  // display pixels
   virtual void OnMouseUp(int x, int y, MouseButton button) = 0;
-  virtual void OnJoystick(JoyDirection direction) = 0;
+  virtual void OnJoystick(JoyDirection direction) = 0;  // a plain joystick, not a pad
+  virtual void OnPadButton(PadButton /*button*/) {}
   virtual void OnCloseRequest() = 0;  // the window was closed: same as Quit
 };
 

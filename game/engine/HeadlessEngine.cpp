@@ -65,6 +65,10 @@ void HeadlessEngine::Joystick(JoyDirection direction) {
   if (game_) Guarded([&] { game_->OnJoystick(direction); });
 }
 
+void HeadlessEngine::Pad(PadButton button) {
+  if (game_) Guarded([&] { game_->OnPadButton(button); });
+}
+
 void HeadlessEngine::RequestClose() {
   if (game_) Guarded([&] { game_->OnCloseRequest(); });
 }

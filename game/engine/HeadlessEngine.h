@@ -39,6 +39,7 @@ class HeadlessEngine : public Engine {
   void MouseMove(int x, int y, bool rightButtonDown = false);
   void MouseUp(int x, int y, MouseButton button = MouseButton::Left);
   void Joystick(JoyDirection direction);
+  void Pad(PadButton button);
   void RequestClose();
 
   int Beeps() const { return beeps_; }

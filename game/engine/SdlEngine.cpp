@@ -1,4 +1,5 @@
-// The engine on SDL2: display, SDL2_mixer sound output, keyboard, mouse, joystick and host loop.
+// The engine on SDL2: display, SDL2_mixer sound output, keyboard, mouse, joystick, gamepads and
+// host loop.
 #include "SdlEngine.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 
 #include "FrameConvert.h"
 #include "SdlKeys.h"
+#include "SdlPads.h"
 
 namespace engine {
 
@@ -73,6 +75,7 @@ struct SdlEngine::Impl {
   SDL_Joystick* joystick = nullptr;
   JoyDirection joyDirection = JoyDirection::Centre;
   std::uint32_t nextJoystickPoll = 0;
+  SdlPads pads;
 
   ~Impl() {
     if (audio) {
@@ -83,6 +86,7 @@ struct SdlEngine::Impl {
       Mix_CloseAudio();
     }
     if (joystick) SDL_JoystickClose(joystick);
+    pads.CloseAll();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -113,8 +117,10 @@ struct SdlEngine::Impl {
                              Uint32(beepSamples.size() * sizeof(std::int16_t)));
   }
 
+  // The plain joystick service takes the first joystick that SDL does not know as a game
+  // controller; pads go to SdlPads.
   void OpenJoystick(int device) {
-    if (!joystick) joystick = SDL_JoystickOpen(device);
+    if (!joystick && !SDL_IsGameController(device)) joystick = SDL_JoystickOpen(device);
   }
 
   // Pan in hundredths of a decibel: negative lowers the right channel, positive the left.
@@ -213,7 +219,10 @@ void SdlEngine::Open() {
   for (int i = 0; i < MaxSounds; ++i) {
     if (!d.soundFiles[i].empty()) LoadSoundOutput(i, d.soundFiles[i], d.mixes[i]);
   }
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) d.OpenJoystick(0);
+  // Every device present now also arrives as a device-added event, which opens the pads.
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) d.OpenJoystick(i);
+  }
   d.opened = true;
 }
 
@@ -332,7 +341,10 @@ int SdlEngine::Run(GameHandlers& game) {
           d.keyDown[event.key.keysym.scancode] = false;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) d.keyDown.fill(false);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          d.keyDown.fill(false);
+          d.pads.ReleaseAll();  // no held direction goes on repeating
+        }
         // What the window showed may be gone: the next frame is shown even if unchanged.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -370,6 +382,15 @@ int SdlEngine::Run(GameHandlers& game) {
         Guarded([&] { game.OnMouseUp(x, y, button); });
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        if (const auto button = d.pads.Handle(event, Now())) {
+          Guarded([&] { game.OnPadButton(*button); });
+        }
+        break;
       case SDL_JOYDEVICEADDED:
         d.OpenJoystick(event.jdevice.which);
         break;
@@ -396,6 +417,9 @@ int SdlEngine::Run(GameHandlers& game) {
       waitMs = std::min(
           waitMs, double(std::max<std::int32_t>(std::int32_t(d.nextJoystickPoll - Now()), 0)));
     }
+    if (const auto repeatWait = d.pads.MsUntilNextRepeat(Now())) {
+      waitMs = std::min(waitMs, double(*repeatWait));
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::ceil(waitMs)))) {
       handle(event);
@@ -419,6 +443,9 @@ int SdlEngine::Run(GameHandlers& game) {
         if (CloseRequested()) break;
       }
     }
+
+    d.pads.Repeat(Now(), [&](PadButton button) { Guarded([&] { game.OnPadButton(button); }); });
+    if (CloseRequested()) break;
 
     if (!d.WindowHidden() && MsSince(frameDueFrom) >= frameWaitMs) {
       const bool drawn = Guarded([&] { game.OnFlip(); });

@@ -1,0 +1,51 @@
+// Gamepads: their buttons act as the keys of the same meaning (arrows, Enter, Esc), in the menus
+// and on the board; B on the board lets go of the selection.
+#include "Didada.h"
+#include "Rules.h"
+
+void TForm1::ClearBoardSelection() {
+  if (!BoardTakesKeys()) return;
+  play.SelectedCell = {};
+  play.MoveSource = {};
+  effaceselection(play.board);
+}
+
+void TForm1::PadKey(int key) {
+  struct Release {
+    int& key;
+    ~Release() { key = 0; }
+  } release{padKeyDown};
+  padKeyDown = key;
+  trouve(key);
+}
+
+void TForm1::OnPadButton(engine::PadButton button) {
+  switch (button) {
+    case engine::PadButton::Up:
+      PadKey(engine::vk::Up);
+      break;
+    case engine::PadButton::Down:
+      PadKey(engine::vk::Down);
+      break;
+    case engine::PadButton::Left:
+      PadKey(engine::vk::Left);
+      break;
+    case engine::PadButton::Right:
+      PadKey(engine::vk::Right);
+      break;
+    case engine::PadButton::A:
+      PadKey(engine::vk::Return);
+      break;
+    case engine::PadButton::Start:
+      PadKey(engine::vk::Escape);
+      break;
+    case engine::PadButton::B:
+      // On the board B lets go of the selection; elsewhere it goes back as Esc does.
+      if (phase.GameInProgress && !phase.MenuShown) {
+        ClearBoardSelection();
+      } else {
+        PadKey(engine::vk::Escape);
+      }
+      break;
+  }
+}
