@@ -3,6 +3,7 @@
 
 #include "BitmapFont.h"
 #include "BoardFixtures.h"
+#include "Catalogue.h"
 #include "GameHarness.h"
 #include "MenuRules.h"
 #include "Rules.h"
@@ -278,6 +279,29 @@ TEST_F(Menu, NewGameStartsEachGameType) {
   EXPECT_EQ(h.play().board, user);
   EXPECT_EQ(h.play().ChallengeLevel, 0);
   EXPECT_EQ(h.play().levelNumber, 7);
+}
+
+// Enter and then Esc between two frames: the menu closes and the choice made in it is dropped, so
+// the next Esc only opens the menu again, over the same level.
+TEST_F(Menu, AChoiceMadeJustBeforeTheMenuClosesIsDropped) {
+  h.StartFreeGame(12, 2, false, true, true);
+  Key(Escape);
+  ASSERT_TRUE(h.form.phase.MenuShown);
+  ASSERT_EQ(h.form.menu.MenuCursor, MenuNewGame);
+  h.Press(Return);
+  h.Press(Escape);
+  EXPECT_FALSE(h.form.phase.MenuShown);
+  EXPECT_FALSE(h.form.menu.MenuSelectPending);
+  h.Frame();
+  h.form.play.board[1][1] = CellBlue;  // a mark that a restart of the level would wipe out
+  h.engine.ClearSoundLog();
+  Key(Escape);
+  EXPECT_TRUE(h.form.phase.MenuShown) << "the menu opened and stays";
+  EXPECT_TRUE(h.form.phase.GameInProgress);
+  EXPECT_EQ(h.form.play.board[1][1], CellBlue) << "the level was not started again";
+  EXPECT_EQ(h.SoundStarts(sound::LevelStart), 0);
+  h.Run(200);
+  EXPECT_TRUE(h.form.phase.MenuShown);
 }
 
 TEST_F(Menu, UserLevelNeedsFourEmptySlotsAndACreatureInTheGame) {
