@@ -75,7 +75,11 @@ bool TForm1::MainMenuPass() {
 }
 
 bool TForm1::StartNewGame() {
-  const GameOptions& o = settings.options;
+  GameOptions& o = settings.options;
+  // An edited settings file can hold a level or a player count the arrows never give; the options
+  // screen shows them as stored, and a game starts with them brought into range (a level 0 has no
+  // slots, a single player wins at once).
+  if (o.gameType == GameTypeFree || o.gameType == GameTypeUserLevel) BringIntoRangeForNewGame(o);
   switch (o.gameType) {
     case GameTypeChallenge:
       phase.DemoRunning = false;

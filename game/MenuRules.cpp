@@ -4,6 +4,8 @@ namespace {
 
 constexpr std::uint8_t RowCount = 7;
 constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 2, 2, 2, 3};
+constexpr std::uint8_t LevelMaximum = RowMaximum[2];
+constexpr std::uint8_t PlayersMinimum = 2, PlayersMaximum = RowMaximum[1];
 
 std::uint8_t PlayersForSkipping(std::uint8_t playerCount) {
   return playerCount >= 1 && playerCount <= 3 ? playerCount : 3;
@@ -58,4 +60,12 @@ std::uint8_t OptionsRowBelow(std::uint8_t row, std::uint8_t playerCount) {
   const std::uint8_t below = row < RowDifficulty ? row + 1 : 0;
   if (below == PlayersForSkipping(playerCount) + 3) return RowDifficulty;
   return below;
+}
+
+void BringIntoRangeForNewGame(GameOptions& options) {
+  if (options.startLevel < 1) options.startLevel = 1;
+  if (options.startLevel > LevelMaximum) options.startLevel = LevelMaximum;
+  if (options.playerCount < PlayersMinimum || options.playerCount > PlayersMaximum) {
+    options.playerCount = PlayersMaximum;
+  }
 }

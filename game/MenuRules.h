@@ -35,3 +35,8 @@ std::uint8_t OptionAfterLeft(std::uint8_t value, std::uint8_t maximum);
 // like 3, so the cursor never leaves the seven rows.
 std::uint8_t OptionsRowAbove(std::uint8_t row, std::uint8_t playerCount);
 std::uint8_t OptionsRowBelow(std::uint8_t row, std::uint8_t playerCount);
+
+// The options a free or user-level New game plays with, brought into the ranges the arrow keys
+// keep: a start level outside 1..50 goes to the nearer end; a player count outside 2..3 becomes 3
+// (what any key on the player-count row makes of a single player). Values in range stay.
+void BringIntoRangeForNewGame(GameOptions& options);

@@ -304,6 +304,48 @@ TEST_F(Menu, AChoiceMadeJustBeforeTheMenuClosesIsDropped) {
   EXPECT_TRUE(h.form.phase.MenuShown);
 }
 
+// A hand-edited settings file with a level or player count the arrows never give: the options
+// screen shows them as stored; New game plays them brought into range, so the level is not decided
+// at once.
+TEST_F(Menu, NewGameBringsOutOfRangeSettingsIntoRange) {
+  struct Case {
+    std::uint8_t gameType, level, players, levelPlayed, playersPlayed;
+  };
+  const Board userLevel1 = MakeBoard({{2, 2, CellRed}, {9, 9, CellPurple}, {5, 5, CellBlue}});
+  const Board userLevel50 = MakeBoard({{3, 3, CellRed}, {8, 8, CellPurple}, {6, 6, CellBlue}});
+  for (const Case c :
+       {Case{GameTypeFree, 0, 2, 1, 2}, Case{GameTypeFree, 60, 3, 50, 3},
+        Case{GameTypeFree, 5, 1, 5, 3}, Case{GameTypeFree, 5, 0, 5, 3},
+        Case{GameTypeUserLevel, 0, 1, 1, 3}, Case{GameTypeUserLevel, 60, 2, 50, 2}}) {
+    SCOPED_TRACE(testing::Message() << "type " << int(c.gameType) << " level " << int(c.level)
+                                    << " players " << int(c.players));
+    GameHarness fresh;
+    ASSERT_TRUE(WriteUserLevel(fresh.folders.UserLevelFile(), 1, userLevel1, "d").ok());
+    ASSERT_TRUE(WriteUserLevel(fresh.folders.UserLevelFile(), 50, userLevel50, "d").ok());
+    fresh.form.UserLevelFilePresent = true;
+    fresh.form.settings.options = {c.gameType, c.players, c.level, {0, 2, 2, 2}, 2};
+    fresh.form.menu.MenuCursor = MenuOptions;
+    fresh.form.menu.MenuSelectPending = true;
+    fresh.Frame();
+    ASSERT_TRUE(fresh.form.phase.OptionsShown);
+    EXPECT_EQ(fresh.form.settings.options.startLevel, c.level) << "shown as stored until then";
+    EXPECT_EQ(fresh.form.settings.options.playerCount, c.players);
+
+    fresh.ChooseNewGame();
+    ASSERT_TRUE(fresh.form.phase.GameInProgress);
+    EXPECT_EQ(fresh.play().levelNumber, c.levelPlayed);
+    EXPECT_EQ(fresh.play().playersInGame, c.playersPlayed);
+    EXPECT_EQ(fresh.form.settings.options.startLevel, c.levelPlayed);
+    EXPECT_EQ(fresh.form.settings.options.playerCount, c.playersPlayed);
+    const Board& source = c.gameType == GameTypeFree
+                              ? BuiltInLevel(c.levelPlayed)
+                              : (c.levelPlayed == 1 ? userLevel1 : userLevel50);
+    EXPECT_EQ(fresh.play().SlotCount, CountSlots(source));
+    fresh.Run(6000);  // every player is human: nobody moves, nothing is decided
+    EXPECT_EQ(fresh.play().LevelResult, ResultUndecided);
+  }
+}
+
 TEST_F(Menu, UserLevelNeedsFourEmptySlotsAndACreatureInTheGame) {
   struct Case {
     const char* name;
