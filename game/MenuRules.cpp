@@ -1,5 +1,8 @@
 #include "MenuRules.h"
 
+#include "Rules.h"
+#include "UserLevelFile.h"
+
 namespace {
 
 constexpr std::uint8_t RowCount = 7;
@@ -68,4 +71,17 @@ void BringIntoRangeForNewGame(GameOptions& options) {
   if (options.playerCount < PlayersMinimum || options.playerCount > PlayersMaximum) {
     options.playerCount = PlayersMaximum;
   }
+}
+
+std::string UserLevelRefusal(const Board& level, int players) {
+  int empty = 0;
+  ForEachCell([&](int c, int r) { empty += level[c][r] == CellEmpty; });
+  if (empty < UserLevelMinEmptySlots) {
+    return "it has fewer than " + std::to_string(UserLevelMinEmptySlots) + " empty slots";
+  }
+  const CreatureCounts counts = CountCreatures(level);
+  for (int p = 1; p <= players && p < static_cast<int>(counts.size()); ++p) {
+    if (counts[p] > 0) return {};
+  }
+  return "it has no creature of a player in the game";
 }

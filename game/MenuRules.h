@@ -2,7 +2,9 @@
 // The arithmetic of the main menu and the options screen: where the cursors go and how the arrow
 // keys change an option. The options screen's row number is also the option it edits.
 #include <cstdint>
+#include <string>
 
+#include "Board.h"
 #include "Settings.h"
 
 // Main-menu entries.
@@ -40,3 +42,8 @@ std::uint8_t OptionsRowBelow(std::uint8_t row, std::uint8_t playerCount);
 // keep: a start level outside 1..50 goes to the nearer end; a player count outside 2..3 becomes 3
 // (what any key on the player-count row makes of a single player). Values in range stay.
 void BringIntoRangeForNewGame(GameOptions& options);
+
+// Why New game refuses a user level with `players` players, or empty when it starts: fewer than
+// UserLevelMinEmptySlots empty slots (an undefined level has none), or no creature of a player in
+// the game (the level would be decided at once).
+std::string UserLevelRefusal(const Board& level, int players);

@@ -208,9 +208,11 @@ TEST_F(EditorSessionTest, SaveAnswerStoresTheEditsThenSteps) {
   const UserLevel stored = ReadUserLevel(FilePath(), 1);
   EXPECT_EQ(stored.date, Today);
   EXPECT_EQ(stored.cells[7][3], CellRed);
-  EXPECT_EQ(prompts.informed, (std::vector<std::string>{"You need a Purple player Start Position",
-                                                        "You need a Blue player Start Position",
-                                                        "WARNING your level seems Big !"}));
+  EXPECT_EQ(prompts.informed,
+            (std::vector<std::string>{
+                "You need a Purple player Start Position", "You need a Blue player Start Position",
+                "WARNING your level seems Big !",
+                "User level 1 has fewer than 4 empty slots: the game will not start it."}));
 }
 
 TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
@@ -223,7 +225,8 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   EXPECT_EQ(prompts.informed,
             (std::vector<std::string>{
                 "You need a Red player Start Position", "You need a Purple player Start Position",
-                "You need a Blue player Start Position", "WARNING your level seems too little !"}));
+                "You need a Blue player Start Position", "WARNING your level seems too little !",
+                "User level 7 has fewer than 4 empty slots: the game will not start it."}));
   UserLevel stored = ReadUserLevel(FilePath(), 7);
   EXPECT_TRUE(stored.defined);
   EXPECT_EQ(stored.date, Today);
@@ -252,6 +255,42 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 8).cells, Pattern(8)));
 }
 
+// A level the game would refuse (fewer than 4 empty slots) is saved all the same, after a warning
+// that follows the others.
+TEST_F(EditorSessionTest, SaveWarnsAboutALevelTheGameWillNotStart) {
+  struct Case {
+    const char* name;
+    int emptySlots;
+    std::vector<std::string> messages;
+  };
+  const std::string refused =
+      "User level 4 has fewer than 4 empty slots: the game will not start it.";
+  for (const Case& c :
+       {Case{"three empty", 3, {refused}}, Case{"four empty", 4, {}},
+        Case{"none empty", 0, {"WARNING your level seems too little !", refused}}}) {
+    SCOPED_TRACE(c.name);
+    prompts.informed.clear();
+    EditorSession& s = Open();
+    Arrow(Direction::Next, 3);
+    ASSERT_EQ(s.EditorLevel(), 4);
+    s.ClearGrid();  // the level the case before stored
+    // R R R P P P B in row 1, then the empty slots in row 2.
+    const int items[] = {ItemRed, ItemRed, ItemRed, ItemPurple, ItemPurple, ItemPurple, ItemBlue};
+    for (int col = 1; col <= 7; ++col) {
+      s.Choose(items[col - 1]);
+      Press(col, 1);
+    }
+    s.Choose(ItemSquare);
+    for (int col = 1; col <= c.emptySlots; ++col) Press(col, 2);
+    const Board drawn = s.EditorBoard();
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(prompts.informed, c.messages);
+    const UserLevel stored = ReadUserLevel(FilePath(), 4);
+    EXPECT_TRUE(stored.defined) << "the level is stored all the same";
+    EXPECT_TRUE(SameCells(stored.cells, drawn));
+  }
+}
+
 TEST_F(EditorSessionTest, FailedWriteKeepsTheFileAndSaysWhy) {
   Store(1, Pattern(1));
   const std::string before = ReadFileText(FilePath());
@@ -271,7 +310,7 @@ TEST_F(EditorSessionTest, FailedWriteKeepsTheFileAndSaysWhy) {
   EXPECT_EQ(ReadFileText(FilePath()), saved);
   EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
   EXPECT_TRUE(s.Unsaved());
-  ASSERT_EQ(prompts.informed.size(), 5u) << "four warnings, then the failure";
+  ASSERT_EQ(prompts.informed.size(), 6u) << "five warnings, then the failure";
   const std::string& failure = prompts.informed.back();
   EXPECT_NE(failure.find("User level 1 was not saved"), std::string::npos) << failure;
   EXPECT_NE(failure.find(FilePath()), std::string::npos) << failure;

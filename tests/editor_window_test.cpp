@@ -231,9 +231,11 @@ TEST_F(EditorWindow, ArrowsBrowseAndSaveStoresTheLevelWithTodaysDate) {
   Click("Image4");
   Press(Child("ecran"), {50, 50});
   Child<QPushButton>("Save")->click();
-  EXPECT_EQ(prompts.informed, (std::vector<std::string>{"You need a Red player Start Position",
-                                                        "You need a Blue player Start Position",
-                                                        "WARNING your level seems too little !"}));
+  EXPECT_EQ(prompts.informed,
+            (std::vector<std::string>{
+                "You need a Red player Start Position", "You need a Blue player Start Position",
+                "WARNING your level seems too little !",
+                "User level 3 has fewer than 4 empty slots: the game will not start it."}));
   const UserLevel stored = ReadUserLevel(folder / "levels.vrl", 3);
   EXPECT_EQ(stored.date,
             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
@@ -292,7 +294,8 @@ TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
         {"LEVEL EDITOR", "You need a Red player Start Position"},
         {"LEVEL EDITOR", "You need a Purple player Start Position"},
         {"LEVEL EDITOR", "You need a Blue player Start Position"},
-        {"LEVEL EDITOR", "WARNING your level seems too little !"}};
+        {"LEVEL EDITOR", "WARNING your level seems too little !"},
+        {"LEVEL EDITOR", "User level 1 has fewer than 4 empty slots: the game will not start it."}};
     EXPECT_EQ(ok.seen, expected);
   }
   Press(Child("ecran"), {10, 10});

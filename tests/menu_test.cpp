@@ -387,6 +387,37 @@ TEST_F(Menu, UserLevelNeedsFourEmptySlotsAndACreatureInTheGame) {
   }
 }
 
+// A refused user level says why on standard error, once: not again in the frames that follow.
+TEST_F(Menu, RefusedUserLevelSaysWhyOnce) {
+  struct Case {
+    Board level;
+    int players;
+    std::string said;
+  };
+  Board threeEmpty = MakeBoard({}, CellNone);
+  const std::uint8_t row[] = {CellRed,    CellRed,  CellRed,   CellPurple, CellPurple,
+                              CellPurple, CellBlue, CellEmpty, CellEmpty,  CellEmpty};
+  for (int c = 1; c <= BoardSide; ++c) threeEmpty[c][1] = row[c - 1];
+  const Board onlyBlue = MakeBoard({{4, 4, CellBlue}});
+  for (const Case& c :
+       {Case{threeEmpty, 3, "reefwar: user level 4 not started: it has fewer than 4 empty slots\n"},
+        Case{onlyBlue, 2,
+             "reefwar: user level 4 not started: it has no creature of a player in the game\n"}}) {
+    SCOPED_TRACE(c.said);
+    GameHarness fresh;
+    ASSERT_TRUE(WriteUserLevel(fresh.folders.UserLevelFile(), 4, c.level, "d").ok());
+    fresh.form.UserLevelFilePresent = true;
+    fresh.form.settings.options = {GameTypeUserLevel, std::uint8_t(c.players), 4, {0, 2, 2, 2}, 2};
+    testing::internal::CaptureStderr();
+    fresh.form.menu.MenuSelectPending = true;
+    fresh.Run(100);
+    fresh.form.menu.MenuSelectPending = true;  // New game again: nothing until a level is loaded
+    fresh.Run(100);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_FALSE(fresh.form.phase.GameInProgress);
+  }
+}
+
 TEST_F(Menu, UserLevelWithoutTheFileDoesNothing) {
   Options().gameType = GameTypeUserLevel;
   Key(Return);

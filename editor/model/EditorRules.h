@@ -42,10 +42,14 @@ struct LevelCounts {
   int red = 0;
   int purple = 0;
   int blue = 0;
+  int empty = 0;  // empty slots (CellEmpty)
 };
 LevelCounts CountLevel(const Board& cells);
 // The warnings shown before a save, in order; none of them stops it.
 std::vector<std::string_view> SaveMessages(const LevelCounts& counts);
+// The warning shown after those when the game will not start level `level` (too few empty slots
+// to move into); nothing when it will. It does not stop the save either.
+std::optional<std::string> UnplayableLevelMessage(const LevelCounts& counts, int level);
 
 // Level browser: the up-down control keeps its own position 0..100 and reports a step only when
 // that position moves; the level follows within 1..50.

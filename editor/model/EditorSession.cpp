@@ -102,9 +102,9 @@ void EditorSession::Load() {
 
 bool EditorSession::Save() {
   if (level_ < 1 || level_ > UserLevelCount) return false;
-  for (std::string_view message : SaveMessages(CountLevel(cells_))) {
-    prompts_.Inform(std::string(message));
-  }
+  const LevelCounts counts = CountLevel(cells_);
+  for (std::string_view message : SaveMessages(counts)) prompts_.Inform(std::string(message));
+  if (const auto unplayable = UnplayableLevelMessage(counts, level_)) prompts_.Inform(*unplayable);
   fileLabel_ = FileLabelText(folder_);
   Changed();
   const std::string path = FilePath();
