@@ -1,13 +1,16 @@
 // The editor's handlers on its state, with the user level file in a temporary folder and message
 // boxes answered by a script: opening, browsing, editing, saving and leaving.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "EditorSession.h"
 #include "EditorTestKit.h"
+#include "Processes.h"
 #include "TempFolder.h"
 #include "UserLevelFile.h"
 
@@ -289,6 +292,45 @@ TEST_F(EditorSessionTest, SaveWarnsAboutALevelTheGameWillNotStart) {
     EXPECT_TRUE(stored.defined) << "the level is stored all the same";
     EXPECT_TRUE(SameCells(stored.cells, drawn));
   }
+}
+
+// A user level file that cannot be read is told at once, naming it and why, and not again at every
+// step through the levels.
+TEST_F(EditorSessionTest, FileOverTheSizeLimitIsToldAtOnce) {
+  {
+    const int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 2 << 20), 0);  // sparse: takes no room on the disk
+    ::close(fd);
+  }
+  EditorSession& s = Open();
+  ASSERT_EQ(prompts.informed.size(), 1u);
+  const std::string& told = prompts.informed[0];
+  EXPECT_NE(told.find(FilePath()), std::string::npos) << told;
+  EXPECT_NE(told.find("larger than"), std::string::npos) << told;
+  EXPECT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
+  Arrow(Direction::Next, 3);
+  EXPECT_EQ(prompts.informed.size(), 1u) << "told once";
+}
+
+TEST_F(EditorSessionTest, FileTheUserMayNotReadIsToldAtOnce) {
+  Store(1, Pattern(1));
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(FilePath().c_str(), 0600), 0);
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run the editor as another user";
+  const std::string path = FilePath();
+  const int failures = RunAsOrdinaryUser([&] {
+    ScriptedPrompts told;
+    EditorSession s(folder.Path(), TestPictures(), told, [] { return std::string(Today); });
+    s.Show();
+    int failed = told.informed.size() != 1;
+    failed += !told.informed.empty() && told.informed[0].find(path) == std::string::npos;
+    failed +=
+        !told.informed.empty() && told.informed[0].find("Permission denied") == std::string::npos;
+    failed += s.DateLabel() != "Created on : NOT DEFINED";
+    return failed;
+  });
+  EXPECT_EQ(failures, 0);
 }
 
 TEST_F(EditorSessionTest, FailedWriteKeepsTheFileAndSaysWhy) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "Processes.h"
 #include "Profile.h"
 #include "SettingsStore.h"
 #include "TempFolder.h"
@@ -59,19 +60,6 @@ void MakeSparse(const std::string& path, off_t size) {
 off_t SizeOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
-
-// Runs `body` in a child process as the ordinary user "nobody" (65534); its exit code is the
-// number of failed checks, 255 when the user could not be changed.
-int RunAsOrdinaryUser(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
 }
 
 // ------------------------------------------------------------------ encodings

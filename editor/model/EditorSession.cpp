@@ -84,7 +84,8 @@ bool EditorSession::Step(Direction direction) {
 
 void EditorSession::Load() {
   const std::string path = FilePath();
-  const UserLevel level = ReadUserLevel(path, level_);
+  const profile::ProfileFile file = profile::ProfileFile::Load(path);
+  const UserLevel level = ReadUserLevel(file, level_);
   dateLabel_ = DateLabelText(level.date);
   if (level.defined) {
     cells_ = level.cells;
@@ -93,6 +94,16 @@ void EditorSession::Load() {
   }
   RedrawGrid();
   RedrawPreview();
+  // Told at once, and once per problem rather than at every step through the levels: otherwise
+  // the file would look like fifty undefined levels until the first save failed.
+  if (file.Problem() != fileProblem_) {
+    fileProblem_ = file.Problem();
+    if (!fileProblem_.empty()) {
+      prompts_.Inform("User levels not read: " + fileProblem_ +
+                      ". Every level shows as not defined, and saving fails until the file can "
+                      "be read.");
+    }
+  }
   if (level.damaged) {
     prompts_.Inform("User level " + std::to_string(level_) + " in " + path +
                     " is damaged: its data is not 100 digits. It is shown as far as it could be "

@@ -97,6 +97,7 @@ class EditorSession {
   std::string dateLabel_ = "????";
   std::string statusLabel_ = "????";
   std::string fileLabel_ = "File";
+  std::string fileProblem_;  // why the user level file could not be read, last time it was told
 };
 
 }  // namespace editor

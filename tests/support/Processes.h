@@ -1,9 +1,10 @@
 #pragma once
-// Starting and waiting for the real programs in end-to-end tests.
+// Starting and waiting for the real programs in end-to-end tests; running a check as another user.
 #include <spawn.h>
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 
 // Waits up to `limit` for the process; returns its wait status, or -1 when it is still running.
 int WaitFor(pid_t pid, std::chrono::milliseconds limit);
+
+// Runs `body` in a child process as the ordinary user "nobody" (65534), so that permissions hold
+// that root would pass by; the result is the child's exit code (the number of failed checks), 255
+// when the user could not be changed, 254 when the child did not exit normally. Needs root.
+int RunAsOrdinaryUser(const std::function<int()>& body);
