@@ -12,6 +12,8 @@ QString Title() {
 void QtPrompts::Inform(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, Title(), QString::fromStdString(text), QMessageBox::Ok,
                   parent_);
+  // Messages carry paths and file contents: never read as markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
@@ -20,6 +22,7 @@ editor::UnsavedChoice QtPrompts::AskUnsaved(int level) {
       QMessageBox::Question, Title(),
       QString("User level %1 has changes that are not saved.\nSave them first?").arg(level),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {

@@ -1,9 +1,12 @@
 // The editor window under the offscreen platform: its controls where they belong, and the user's
 // events through the real handlers, with the message boxes answered by a script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -271,6 +274,7 @@ class BoxAnswerer {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       seen.push_back({box->windowTitle(), box->text()});
+      formats.push_back(box->textFormat());
       QAbstractButton* button = box->button(answer_);
       if (button == nullptr) button = box->button(QMessageBox::Ok);
       button->click();
@@ -278,6 +282,7 @@ class BoxAnswerer {
     timer_.start(5);
   }
   std::vector<std::pair<QString, QString>> seen;
+  std::vector<Qt::TextFormat> formats;
 
  private:
   QMessageBox::StandardButton answer_;
@@ -312,6 +317,40 @@ TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
     EXPECT_EQ(discard.seen.size(), 1u);
     EXPECT_FALSE(form->isVisible());
   }
+}
+
+// Dates, paths and file contents are shown as they stand: markup in them is text, not a picture
+// drawn over the window or bold letters with the tags gone.
+TEST_F(EditorWindow, TextFromFilesIsShownAsPlainText) {
+  const std::string markupFolder = folder / "<u>levels<b>x/";
+  ASSERT_EQ(::mkdir(markupFolder.c_str(), 0755), 0);
+  const std::string date = "<img src=\"/no/such/picture.png\"><b>B</b>";
+  ASSERT_TRUE(WriteUserLevel(markupFolder + "levels.vrl", 1, Board{}, date).ok());
+  form = std::make_unique<TForm1>(markupFolder, &prompts);
+  Show();
+  QLabel* label2 = Child<QLabel>("Label2");
+  const QString dateShown = QString::fromStdString("Created on : " + date);
+  ASSERT_EQ(label2->text(), dateShown);
+  // As text the label is as wide as all its characters; as markup the tags would take no room.
+  EXPECT_GE(label2->width(), QFontMetrics(label2->font()).horizontalAdvance(dateShown) - 2);
+  QLabel* label4 = Child<QLabel>("Label4");
+  const QString pathShown = QString::fromStdString(markupFolder + " Levels.vrl");
+  ASSERT_EQ(label4->text(), pathShown);
+  EXPECT_GE(label4->width(), QFontMetrics(label4->font()).horizontalAdvance(pathShown) - 2);
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+  }
+
+  // The window's own message boxes: a file it cannot read, named by its path.
+  ASSERT_EQ(::truncate((markupFolder + "levels.vrl").c_str(), 2 << 20), 0);
+  form = std::make_unique<TForm1>(markupFolder);
+  BoxAnswerer ok(QMessageBox::Ok);
+  Show();
+  ASSERT_EQ(ok.seen.size(), 1u);
+  EXPECT_NE(ok.seen[0].second.indexOf(QString::fromStdString(markupFolder)), -1)
+      << ok.seen[0].second.toStdString();
+  EXPECT_EQ(ok.formats, std::vector<Qt::TextFormat>{Qt::PlainText});
+  form->close();
 }
 
 }  // namespace
