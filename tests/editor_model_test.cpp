@@ -156,7 +156,8 @@ TEST(Labels, Texts) {
   EXPECT_EQ(LevelLabelText(50), "USER LEVEL 50 /50");
   EXPECT_EQ(DateLabelText("NOT DEFINED"), "Created on : NOT DEFINED");
   EXPECT_EQ(DateLabelText(""), "Created on : ");
-  EXPECT_EQ(FileLabelText("/home/me/kraklin/"), "/home/me/kraklin/ Levels.vrl");
+  EXPECT_EQ(FileLabelText("/home/me/kraklin/", "levels.vrl"), "/home/me/kraklin/ levels.vrl");
+  EXPECT_EQ(FileLabelText("/home/me/kraklin/", "LEVELS.VRL"), "/home/me/kraklin/ LEVELS.VRL");
   EXPECT_EQ(StatusText(true), "Status: Not Saved");
   EXPECT_EQ(StatusText(false), "Status: Saved To File");
 }

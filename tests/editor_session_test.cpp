@@ -76,7 +76,7 @@ TEST_F(EditorSessionTest, OpensLevelOneEmptyWithoutAFile) {
   EXPECT_EQ(s.LevelLabel(), "USER LEVEL 1 /50");
   EXPECT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
   EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
-  EXPECT_EQ(s.FileLabel(), folder.Path() + " Levels.vrl");
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " levels.vrl");
   EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
   EXPECT_EQ(s.SelectedItem(), ItemSquare);
   EXPECT_EQ(s.Preview().At(0, 0), Black) << "the preview starts black";
@@ -248,7 +248,7 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   EXPECT_TRUE(s.Save());
   EXPECT_TRUE(prompts.informed.empty());
   EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
-  EXPECT_EQ(s.FileLabel(), folder.Path() + " Levels.vrl");
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " levels.vrl");
   stored = ReadUserLevel(FilePath(), 7);
   EXPECT_TRUE(SameCells(stored.cells, drawn));
   EXPECT_EQ(stored.cells[7][5], CellEmpty);
@@ -331,6 +331,33 @@ TEST_F(EditorSessionTest, FileTheUserMayNotReadIsToldAtOnce) {
     return failed;
   });
   EXPECT_EQ(failures, 0);
+}
+
+// After a save the labels show what the file now holds: the date just written, and the name of
+// the file the save used.
+TEST_F(EditorSessionTest, SaveShowsTheDateWrittenAndTheFileUsed) {
+  EditorSession& s = Open();
+  ASSERT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
+  Press(1, 1);
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(s.DateLabel(), std::string("Created on : ") + Today);
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " levels.vrl");
+  EXPECT_TRUE(FileExists(folder / "levels.vrl"));
+}
+
+TEST_F(EditorSessionTest, FileLabelNamesTheFileInUseWhateverItsCase) {
+  for (const char* name : {"Levels.vrl", "LEVELS.VRL", "levels.vrl"}) {
+    SCOPED_TRACE(name);
+    TempFolder own;
+    ASSERT_TRUE(WriteUserLevel(own / name, 1, Pattern(1), "01/02/2003").ok());
+    EditorSession s(own.Path(), TestPictures(), prompts, [] { return std::string(Today); });
+    s.Show();
+    EXPECT_EQ(s.FileLabel(), own.Path() + " " + name);
+    s.PressOnGrid(0, 0);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(s.FileLabel(), own.Path() + " " + name);
+    EXPECT_EQ(ReadUserLevel(own / name, 1).date, Today) << "saved into that file";
+  }
 }
 
 TEST_F(EditorSessionTest, FailedWriteKeepsTheFileAndSaysWhy) {
@@ -437,7 +464,7 @@ TEST_F(EditorSessionTest, TheFirstSaveCreatesAMissingDataFolderAndTheLabelNamesI
   const std::string data = folder / "share/DRAVELON/";
   EditorSession s(data, TestPictures(), prompts, [] { return std::string(Today); });
   s.Show();
-  EXPECT_EQ(s.FileLabel(), data + " Levels.vrl");
+  EXPECT_EQ(s.FileLabel(), data + " levels.vrl");
   s.PressOnGrid(0, 0);
   ASSERT_TRUE(s.Save());
   struct stat st {};

@@ -148,7 +148,7 @@ TEST_F(EditorWindow, ShowingOpensLevelOne) {
   EXPECT_EQ(LabelText("Label1"), "USER LEVEL 1 /50");
   EXPECT_EQ(LabelText("Label2"), "Created on : NOT DEFINED");
   EXPECT_EQ(LabelText("Label3"), "Status: Saved To File");
-  EXPECT_EQ(LabelText("Label4"), QString::fromStdString(folder.Path() + " Levels.vrl"));
+  EXPECT_EQ(LabelText("Label4"), QString::fromStdString(folder.Path() + " levels.vrl"));
   EXPECT_EQ(Child<PictureBox>("ecran")->Image(), form->GridImage());
 }
 
@@ -334,7 +334,7 @@ TEST_F(EditorWindow, TextFromFilesIsShownAsPlainText) {
   // As text the label is as wide as all its characters; as markup the tags would take no room.
   EXPECT_GE(label2->width(), QFontMetrics(label2->font()).horizontalAdvance(dateShown) - 2);
   QLabel* label4 = Child<QLabel>("Label4");
-  const QString pathShown = QString::fromStdString(markupFolder + " Levels.vrl");
+  const QString pathShown = QString::fromStdString(markupFolder + " levels.vrl");
   ASSERT_EQ(label4->text(), pathShown);
   EXPECT_GE(label4->width(), QFontMetrics(label4->font()).horizontalAdvance(pathShown) - 2);
   for (QLabel* label : form->findChildren<QLabel*>()) {

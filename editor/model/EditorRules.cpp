@@ -76,8 +76,8 @@ std::string DateLabelText(std::string_view date) {
   return "Created on : " + std::string(date);
 }
 
-std::string FileLabelText(std::string_view folder) {
-  return std::string(folder) + " Levels.vrl";
+std::string FileLabelText(std::string_view folder, std::string_view fileName) {
+  return std::string(folder) + " " + std::string(fileName);
 }
 
 std::string_view StatusText(bool unsaved) {

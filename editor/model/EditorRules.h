@@ -62,9 +62,10 @@ std::optional<int> UpDownStep(int position, Direction direction);
 int BrowseTarget(int level, Direction direction);
 
 // Label texts.
-std::string LevelLabelText(int level);               // "USER LEVEL 7 /50"
-std::string DateLabelText(std::string_view date);    // "Created on : " + date
-std::string FileLabelText(std::string_view folder);  // folder + " Levels.vrl"
+std::string LevelLabelText(int level);             // "USER LEVEL 7 /50"
+std::string DateLabelText(std::string_view date);  // "Created on : " + date
+// folder + " " + the name of the user level file in use ("levels.vrl" before the first save)
+std::string FileLabelText(std::string_view folder, std::string_view fileName);
 std::string_view StatusText(bool unsaved);
 
 // Top-left pixel of the miniature of cell [c][r] in the preview image.

@@ -18,6 +18,11 @@ std::string EditorSession::FilePath() const {
   return UserLevelPath(folder_, EditorLevelFileName);
 }
 
+std::string EditorSession::FileLabelNow() const {
+  const std::string path = FilePath();
+  return FileLabelText(folder_, std::string_view(path).substr(path.rfind('/') + 1));
+}
+
 void EditorSession::Changed() {
   if (onChanged_) onChanged_();
 }
@@ -77,7 +82,7 @@ bool EditorSession::Step(Direction direction) {
   unsaved_ = false;
   level_ = target;
   levelLabel_ = LevelLabelText(level_);
-  fileLabel_ = FileLabelText(folder_);
+  fileLabel_ = FileLabelNow();
   Load();
   return true;
 }
@@ -116,13 +121,19 @@ bool EditorSession::Save() {
   const LevelCounts counts = CountLevel(cells_);
   for (std::string_view message : SaveMessages(counts)) prompts_.Inform(std::string(message));
   if (const auto unplayable = UnplayableLevelMessage(counts, level_)) prompts_.Inform(*unplayable);
-  fileLabel_ = FileLabelText(folder_);
+  fileLabel_ = FileLabelNow();
   Changed();
   const std::string path = FilePath();
   // The user's data folder may not exist yet; the write then reports the failure.
   CreateUserLevelFolder(folder_);
-  const profile::Result written = WriteUserLevel(path, level_, cells_, today_());
+  const std::string date = today_();
+  const profile::Result written = WriteUserLevel(path, level_, cells_, date);
   unsaved_ = !written.ok();
+  if (written.ok()) {
+    // What the file holds now: its date, and its name once a save has created it.
+    dateLabel_ = DateLabelText(date);
+    fileLabel_ = FileLabelNow();
+  }
   RedrawGrid();
   if (!written.ok()) {
     prompts_.Inform("User level " + std::to_string(level_) + " was not saved: " + written.error);

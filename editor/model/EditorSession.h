@@ -76,6 +76,7 @@ class EditorSession {
 
  private:
   void Load();
+  std::string FileLabelNow() const;  // the folder and the name of the file in use
   void Changed();
   bool ConfirmLeave();
 
