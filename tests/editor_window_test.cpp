@@ -275,6 +275,7 @@ class BoxAnswerer {
       if (box == nullptr || !box->isVisible()) return;
       seen.push_back({box->windowTitle(), box->text()});
       formats.push_back(box->textFormat());
+      centres.push_back(box->geometry().center());
       QAbstractButton* button = box->button(answer_);
       if (button == nullptr) button = box->button(QMessageBox::Ok);
       button->click();
@@ -283,6 +284,7 @@ class BoxAnswerer {
   }
   std::vector<std::pair<QString, QString>> seen;
   std::vector<Qt::TextFormat> formats;
+  std::vector<QPoint> centres;
 
  private:
   QMessageBox::StandardButton answer_;
@@ -317,6 +319,34 @@ TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
     EXPECT_EQ(discard.seen.size(), 1u);
     EXPECT_FALSE(form->isVisible());
   }
+}
+
+// The message boxes stand in the middle of the screen wherever the editor window is (within a few
+// pixels: the frame and the rounding of odd sizes).
+TEST_F(EditorWindow, MessageBoxesAreCentredOnTheScreen) {
+  form = std::make_unique<TForm1>(folder.Path());
+  Show();
+  form->move(0, 0);
+  QApplication::processEvents();
+  const QPoint screenCentre = form->screen()->availableGeometry().center();
+  ASSERT_GT((form->frameGeometry().center() - screenCentre).manhattanLength(), 50)
+      << "the window must stand away from the middle of the screen";
+  Press(Child("ecran"), {10, 10});
+  {
+    BoxAnswerer ok(QMessageBox::Ok);
+    Child<QPushButton>("Save")->click();
+    ASSERT_FALSE(ok.centres.empty());
+    for (const QPoint& centre : ok.centres) {
+      EXPECT_LE((centre - screenCentre).manhattanLength(), 6)
+          << centre.x() << "," << centre.y() << " against " << screenCentre.x() << ","
+          << screenCentre.y();
+    }
+  }
+  Press(Child("ecran"), {10, 10});
+  BoxAnswerer discard(QMessageBox::Discard);
+  Child<QPushButton>("Button1")->click();
+  ASSERT_EQ(discard.centres.size(), 1u);
+  EXPECT_LE((discard.centres[0] - screenCentre).manhattanLength(), 6);
 }
 
 // Dates, paths and file contents are shown as they stand: markup in them is text, not a picture
