@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EditorSession.h"
@@ -36,6 +37,13 @@ Board Pattern(int seed) {
     for (int r = 1; r <= BoardSide; ++r) cells[c][r] = codes[(c * 3 + r * 7 + seed) % 5];
   }
   return cells;
+}
+
+// A grid of holes with these cells set.
+Board MakeBoardOf(std::initializer_list<std::tuple<int, int, std::uint8_t>> cells) {
+  Board board{};
+  for (const auto& [c, r, code] : cells) board[c][r] = code;
+  return board;
 }
 
 bool SameCells(const Board& a, const Board& b) {
@@ -90,6 +98,37 @@ TEST_F(EditorSessionTest, OpensLevelOneOfTheFileWithItsDate) {
   EditorSession& s = Open();
   EXPECT_EQ(s.DateLabel(), "Created on : 01/02/2003");
   EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(1)));
+}
+
+// Every step loads the level's grid and draws its preview anew. One red creature at [1][1] shows
+// as the slot miniature at (2, 7)-(12, 17) with the red dot at (5, 9)-(9, 13).
+TEST_F(EditorSessionTest, EveryStepShowsThePreviewOfTheLevelLoaded) {
+  Store(1, MakeBoardOf({{1, 1, CellRed}}));
+  Store(3, MakeBoardOf({{10, 10, CellEmpty}}));
+  EditorSession& s = Open();
+  EXPECT_EQ(s.Preview().At(6, 10), RedDot);
+  EXPECT_EQ(s.Preview().At(3, 8), MiniSlot);
+  Arrow(Direction::Next);  // level 2 is not defined: an empty grid
+  EXPECT_EQ(s.Preview().At(6, 10), Black);
+  EXPECT_EQ(s.Preview().At(3, 8), Black);
+  Arrow(Direction::Next);  // level 3: one empty slot at [10][10], at (110, 65) in the preview
+  EXPECT_EQ(s.Preview().At(6, 10), Black);
+  EXPECT_EQ(s.Preview().At(111, 66), MiniSlot);
+  Arrow(Direction::Previous, 2);
+  EXPECT_EQ(s.Preview().At(6, 10), RedDot);
+  EXPECT_EQ(s.Preview().At(111, 66), Black);
+}
+
+// Save is only offered once a level is shown; before that it writes nothing (there is no level 0).
+TEST_F(EditorSessionTest, SaveBeforeALevelIsShownWritesNothing) {
+  EditorSession early(folder.Path(), TestPictures(), prompts, [] { return std::string(Today); });
+  EXPECT_FALSE(early.Save());
+  EXPECT_FALSE(FileExists(FilePath()));
+  Store(1, Pattern(1));
+  const std::string before = ReadFileText(FilePath());
+  EXPECT_FALSE(early.Save());
+  EXPECT_EQ(ReadFileText(FilePath()), before);
+  EXPECT_TRUE(prompts.informed.empty());
 }
 
 TEST_F(EditorSessionTest, PressPlacesTheChosenObjectAnyCellAndMarksUnsaved) {
