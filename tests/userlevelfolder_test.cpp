@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"WritableStaysBeside", 0777, false, "/xdg/data", "/home/ann", Beside},
         FolderCase{"NotWritableGoesToXdgData", 0755, false, "/xdg/data", "/home/ann",
                    "/xdg/data/DRAVELON/"},
+        // Write permission without the right to enter: no file can be made there either.
+        FolderCase{"WritableButNotEnterableGoesToXdgData", 0772, false, "/xdg/data", "/home/ann",
+                   "/xdg/data/DRAVELON/"},
         FolderCase{"XdgTrailingSlashesDropped", 0755, false, "/xdg/data//", "/home/ann",
                    "/xdg/data/DRAVELON/"},
         FolderCase{"XdgUnsetTakesHome", 0755, false, nullptr, "/home/ann",
