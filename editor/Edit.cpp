@@ -83,6 +83,8 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect g
 
 QLabel* Label(QWidget* parent, const char* name, const char* text, QPoint at) {
   auto* label = new QLabel(text, parent);
+  // Labels show dates and paths taken from files: never read as markup.
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(name);
   label->move(at);
   label->adjustSize();

@@ -171,7 +171,10 @@ class TForm1 : public engine::GameHandlers {
 
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)
-  void FormClose();   // writes every setting; a failure leaves the old file and is told on stderr
+  // Writes the settings this run changed and merges the best list with the file's (another copy
+  // of the game may have written it meanwhile); a failure leaves the old file and is told on
+  // stderr.
+  void FormClose();
   // Loads user level `level` into play.UserLevelBoard (all CellNone when it is undefined or
   // damaged) and sets UserLevelFilePresent from the file's existence.
   void ChargeUserlevel(std::uint8_t level);
@@ -184,6 +187,7 @@ class TForm1 : public engine::GameHandlers {
   // --- state, public so that tests can read and arrange it ---
   engine::Engine& engine;
   Settings settings;
+  Settings settingsAsRead;  // as FormCreate read them: what FormClose compares with
   GamePhase phase;
   FrameRateState fps;
   BestListState bestList;

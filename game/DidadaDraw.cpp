@@ -59,7 +59,8 @@ void TForm1::DrawBoardAndCount() {
       if (code == CellEmpty || IsCreature(code) || code >= CellPurpleToRed) {
         DrawTransparent(engine, x, y, image::Slot);
       }
-      if (play.HoverGrid[c][r] == 1 && hoverAllowed)
+      // The mark may be left from the pointer's last move over another level's board.
+      if (play.HoverGrid[c][r] == 1 && hoverAllowed && code != CellNone)
         DrawTransparent(engine, x, y, image::HoveredSlot);
       if (code == CellCloneTarget) DrawTransparent(engine, x, y, image::CloneMark);
       if (code == CellJumpTarget) DrawTransparent(engine, x, y, image::JumpMark);

@@ -86,7 +86,12 @@ void TForm1::trouve(int key) {
       phase.MenuShown = true;
       return;
     }
-    if (play.LevelResult == ResultUndecided) phase.MenuShown = false;
+    if (play.LevelResult == ResultUndecided) {
+      phase.MenuShown = false;
+      // A choice made just before the menu closed is dropped, or it would act when the menu
+      // next opens (New game would restart the level and close the menu again).
+      menu.MenuSelectPending = false;
+    }
   }
 
   if (phase.MenuShown && !phase.OptionsShown) {

@@ -1,6 +1,7 @@
 // The menu layer: the main menu and the options screen, drawn over whatever the frame already
 // holds (star field or plain background, a running game or the demo).
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "Catalogue.h"
@@ -17,27 +18,12 @@ constexpr int RowsX = 100;
 constexpr int HelpX = 120;
 constexpr int PreviewPanelX = 505, PreviewPanelY = 155;
 constexpr int PreviewOriginX = 510, PreviewOriginY = 170;
-constexpr int MinStartSlots = 4;  // a user level needs room to move
 
 // Key codes the name editor takes: space, digits, letters (and the few codes between).
 constexpr int FirstNameKey = 48, LastNameKey = 90;
 
 // The red score panel's 2 x 3 pixel block that every creature of the preview shows.
 constexpr engine::Rect PreviewDot{60, 60, 62, 63};
-
-int EmptySlots(const Board& board) {
-  int empty = 0;
-  ForEachCell([&](int c, int r) { empty += board[c][r] == CellEmpty; });
-  return empty;
-}
-
-bool HasCreatureOfPlayersUpTo(const Board& board, int players) {
-  const CreatureCounts counts = CountCreatures(board);
-  for (int p = 1; p <= players; ++p) {
-    if (counts[p] > 0) return true;
-  }
-  return false;
-}
 
 bool WhollyOnScreen(std::int64_t x, std::int64_t y, int width, int height) {
   return x >= 0 && y >= 0 && x + width <= engine::ScreenWidth && y + height <= engine::ScreenHeight;
@@ -75,7 +61,11 @@ bool TForm1::MainMenuPass() {
 }
 
 bool TForm1::StartNewGame() {
-  const GameOptions& o = settings.options;
+  GameOptions& o = settings.options;
+  // An edited settings file can hold a level or a player count the arrows never give; the options
+  // screen shows them as stored, and a game starts with them brought into range (a level 0 has no
+  // slots, a single player wins at once).
+  if (o.gameType == GameTypeFree || o.gameType == GameTypeUserLevel) BringIntoRangeForNewGame(o);
   switch (o.gameType) {
     case GameTypeChallenge:
       phase.DemoRunning = false;
@@ -95,8 +85,11 @@ bool TForm1::StartNewGame() {
       // A level without a creature of any player in the game would be decided at once; it is
       // refused like one without room to move.
       const int players = std::min<int>(o.playerCount, PlayerCountMax);
-      if (EmptySlots(play.UserLevelBoard) < MinStartSlots ||
-          !HasCreatureOfPlayersUpTo(play.UserLevelBoard, players)) {
+      const std::string refusal = UserLevelRefusal(play.UserLevelBoard, players);
+      if (!refusal.empty()) {
+        // Said once per refusal: the next New game waits until a level is loaded again.
+        std::fprintf(stderr, "reefwar: user level %d not started: %s\n", int{o.startLevel},
+                     refusal.c_str());
         UserLevelFilePresent = false;
         return true;
       }

@@ -15,6 +15,7 @@ void TForm1::FormCreate() {
                  file.Problem().c_str());
   }
   settings = ReadSettings(file);
+  settingsAsRead = settings;
   TimerFin.SetInterval(10);
 }
 
@@ -24,7 +25,7 @@ void TForm1::FormClose() {
     return;
   }
   CreateParentFolders(settingsPath);
-  const profile::Result result = WriteSettings(settingsPath, settings);
+  const profile::Result result = WriteChangedSettings(settingsPath, settingsAsRead, settings);
   if (!result.ok()) std::fprintf(stderr, "reefwar: settings not saved: %s\n", result.error.c_str());
 }
 

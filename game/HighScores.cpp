@@ -1,7 +1,9 @@
 #include "HighScores.h"
 
+#include <algorithm>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -49,4 +51,32 @@ void Triescore(std::array<std::string, HighScoreLines>& table, std::string& cand
   auto it = sorted.rbegin();
   for (std::string& line : table) line = *it++;
   candidate.clear();
+}
+
+std::array<std::string, HighScoreLines> MergeHighScores(
+    const std::array<std::string, HighScoreLines>& asRead,
+    const std::array<std::string, HighScoreLines>& now,
+    const std::array<std::string, HighScoreLines>& inFile) {
+  if (inFile == asRead) return now;
+  // The lines of `now` that `asRead` lacks, counted with their repeats.
+  std::vector<std::string> remaining(asRead.begin(), asRead.end());
+  std::vector<std::string> added;
+  for (const std::string& line : now) {
+    const auto found = std::find(remaining.begin(), remaining.end(), line);
+    if (found != remaining.end()) {
+      remaining.erase(found);
+    } else {
+      added.push_back(line);
+    }
+  }
+  if (added.empty()) return inFile;
+  std::multiset<std::string, LineOrder> sorted(inFile.begin(), inFile.end());
+  for (const std::string& line : added) {
+    sorted.insert(line);
+    sorted.erase(sorted.begin());
+  }
+  std::array<std::string, HighScoreLines> merged;
+  auto it = sorted.rbegin();
+  for (std::string& line : merged) line = *it++;
+  return merged;
 }

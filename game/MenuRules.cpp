@@ -1,9 +1,14 @@
 #include "MenuRules.h"
 
+#include "Rules.h"
+#include "UserLevelFile.h"
+
 namespace {
 
 constexpr std::uint8_t RowCount = 7;
 constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 2, 2, 2, 3};
+constexpr std::uint8_t LevelMaximum = RowMaximum[2];
+constexpr std::uint8_t PlayersMinimum = 2, PlayersMaximum = RowMaximum[1];
 
 std::uint8_t PlayersForSkipping(std::uint8_t playerCount) {
   return playerCount >= 1 && playerCount <= 3 ? playerCount : 3;
@@ -58,4 +63,25 @@ std::uint8_t OptionsRowBelow(std::uint8_t row, std::uint8_t playerCount) {
   const std::uint8_t below = row < RowDifficulty ? row + 1 : 0;
   if (below == PlayersForSkipping(playerCount) + 3) return RowDifficulty;
   return below;
+}
+
+void BringIntoRangeForNewGame(GameOptions& options) {
+  if (options.startLevel < 1) options.startLevel = 1;
+  if (options.startLevel > LevelMaximum) options.startLevel = LevelMaximum;
+  if (options.playerCount < PlayersMinimum || options.playerCount > PlayersMaximum) {
+    options.playerCount = PlayersMaximum;
+  }
+}
+
+std::string UserLevelRefusal(const Board& level, int players) {
+  int empty = 0;
+  ForEachCell([&](int c, int r) { empty += level[c][r] == CellEmpty; });
+  if (empty < UserLevelMinEmptySlots) {
+    return "it has fewer than " + std::to_string(UserLevelMinEmptySlots) + " empty slots";
+  }
+  const CreatureCounts counts = CountCreatures(level);
+  for (int p = 1; p <= players && p < static_cast<int>(counts.size()); ++p) {
+    if (counts[p] > 0) return {};
+  }
+  return "it has no creature of a player in the game";
 }

@@ -2,7 +2,9 @@
 // The arithmetic of the main menu and the options screen: where the cursors go and how the arrow
 // keys change an option. The options screen's row number is also the option it edits.
 #include <cstdint>
+#include <string>
 
+#include "Board.h"
 #include "Settings.h"
 
 // Main-menu entries.
@@ -35,3 +37,13 @@ std::uint8_t OptionAfterLeft(std::uint8_t value, std::uint8_t maximum);
 // like 3, so the cursor never leaves the seven rows.
 std::uint8_t OptionsRowAbove(std::uint8_t row, std::uint8_t playerCount);
 std::uint8_t OptionsRowBelow(std::uint8_t row, std::uint8_t playerCount);
+
+// The options a free or user-level New game plays with, brought into the ranges the arrow keys
+// keep: a start level outside 1..50 goes to the nearer end; a player count outside 2..3 becomes 3
+// (what any key on the player-count row makes of a single player). Values in range stay.
+void BringIntoRangeForNewGame(GameOptions& options);
+
+// Why New game refuses a user level with `players` players, or empty when it starts: fewer than
+// UserLevelMinEmptySlots empty slots (an undefined level has none), or no creature of a player in
+// the game (the level would be decided at once).
+std::string UserLevelRefusal(const Board& level, int players);

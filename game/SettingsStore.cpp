@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "HighScores.h"
+
 namespace {
 
 constexpr std::array<const char*, 3> NameKeys = {"NAME1", "NAME2", "NAME3"};
@@ -130,6 +132,52 @@ profile::Result WriteSettings(const std::string& path, const Settings& s) {
   put("OPTION7", std::to_string(s.options.difficulty));
   put("SIZEX", std::to_string(s.SIZEX));
   put("SIZEY", std::to_string(s.SIZEY));
+  return profile::WriteProfileStrings(path, entries);
+}
+
+profile::Result WriteChangedSettings(const std::string& path, const Settings& asRead,
+                                     const Settings& now) {
+  const profile::ProfileFile file = profile::ProfileFile::Load(path);
+  const Settings inFile = ReadSettings(file);
+  std::vector<profile::Entry> entries;
+  const std::string section(SettingsSection);
+  auto text = [&](const char* key, const std::string& read, const std::string& value) {
+    if (value != read || !file.Find(SettingsSection, key)) {
+      entries.push_back({section, key, TextValue(value)});
+    }
+  };
+  auto number = [&](const char* key, std::int32_t read, std::int32_t value,
+                    std::int32_t fileValue) {
+    const std::string written = std::to_string(value);
+    const auto stored = file.Find(SettingsSection, key);
+    // Unchanged here and held by the file as the same value in another form: written as the game
+    // writes numbers, which changes no one's value.
+    const bool otherForm = stored && fileValue == value && *stored != written;
+    if (value != read || !stored || otherForm) entries.push_back({section, key, written});
+  };
+  for (int i = 0; i < 3; ++i) {
+    text(NameKeys[i], asRead.playerName[i + 1], now.playerName[i + 1]);
+  }
+  const auto table =
+      MergeHighScores(asRead.highScoreTable, now.highScoreTable, inFile.highScoreTable);
+  for (int i = 0; i < HighScoreLines; ++i) {
+    // The merged list is this run's word on every line, whatever the file held.
+    if (table[i] != inFile.highScoreTable[i] || !file.Find(SettingsSection, HighScoreKeys[i])) {
+      entries.push_back({section, HighScoreKeys[i], TextValue(table[i])});
+    }
+  }
+  const GameOptions& r = asRead.options;
+  const GameOptions& n = now.options;
+  const GameOptions& f = inFile.options;
+  number("OPTION1", r.gameType, n.gameType, f.gameType);
+  number("OPTION2", r.playerCount, n.playerCount, f.playerCount);
+  number("OPTION3", r.startLevel, n.startLevel, f.startLevel);
+  number("OPTION4", r.playerType[1], n.playerType[1], f.playerType[1]);
+  number("OPTION5", r.playerType[2], n.playerType[2], f.playerType[2]);
+  number("OPTION6", r.playerType[3], n.playerType[3], f.playerType[3]);
+  number("OPTION7", r.difficulty, n.difficulty, f.difficulty);
+  number("SIZEX", asRead.SIZEX, now.SIZEX, inFile.SIZEX);
+  number("SIZEY", asRead.SIZEY, now.SIZEY, inFile.SIZEY);
   return profile::WriteProfileStrings(path, entries);
 }
 

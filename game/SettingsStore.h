@@ -30,6 +30,15 @@ Settings ReadSettings(const std::string& path);
 // old content and the result names it.
 profile::Result WriteSettings(const std::string& path, const Settings& settings);
 
+// The write at exit, made so that two copies of the game running at once never undo each other:
+// `asRead` is what this run read at its start, `now` what it holds at exit. A value is written
+// when this run changed it, when the file lacks it, or when the file holds the same value in
+// another form than the game writes (a number as "0x0A", say); a value that another copy changed
+// meanwhile and this run did not is left as the file holds it. The best list is merged with the
+// file's own (MergeHighScores). One atomic replacement; on failure the file keeps its old content.
+profile::Result WriteChangedSettings(const std::string& path, const Settings& asRead,
+                                     const Settings& now);
+
 // The settings file for these environment values (null when unset): $XDG_CONFIG_HOME when it is
 // an absolute path, else $HOME/.config; empty when neither gives a folder.
 std::string SettingsFilePath(const char* xdgConfigHome, const char* home);

@@ -10,6 +10,9 @@
 #include "Profile.h"
 
 constexpr int UserLevelCount = 50;
+// The game starts a user level only when it has at least this many empty slots to move into; the
+// editor warns at Save about a level with fewer.
+constexpr int UserLevelMinEmptySlots = 4;
 inline constexpr std::string_view GameLevelFileName = "Levels.vrl";
 inline constexpr std::string_view EditorLevelFileName = "levels.vrl";
 inline constexpr std::string_view LevelNotDefined = "NOT DEFINED";

@@ -124,6 +124,25 @@ TEST_F(BoardDraw, HoverHighlightOnlyWhenAHumanMayAct) {
   }
 }
 
+// The hover mark is left from the pointer's last move, which may have been over another level's
+// board: only a cell that holds a slot now is highlighted.
+TEST_F(BoardDraw, HoverHighlightOnlyOnASlot) {
+  struct Case {
+    std::uint8_t code;
+    std::uint8_t expected;
+  };
+  // Below where a creature (drawn 15 pixels higher) ends.
+  const int x = CellScreenX(5, 5, 7) + 1;
+  const int y = CellScreenY(5, 5, 7) + 50;
+  form->play.HoverGrid[5][5] = 1;
+  for (const Case c : {Case{CellNone, 0}, Case{CellEmpty, Hover}, Case{CellRed, Hover},
+                       Case{CellBlueToRed, Hover}}) {
+    Put(5, 5, c.code);
+    Scan();
+    EXPECT_EQ(Pixel(x, y), c.expected) << "code " << int(c.code);
+  }
+}
+
 TEST_F(BoardDraw, CapturedCreatureIsDrawnRaisedInItsOldColourAndNotCounted) {
   Put(1, 1, CellRedToPurple);
   Scan();

@@ -109,6 +109,28 @@ TEST(SaveCounts, EveryNonZeroCodeIsASlot) {
   EXPECT_EQ(counts.red, 2);
   EXPECT_EQ(counts.purple, 3);
   EXPECT_EQ(counts.blue, 4);
+  EXPECT_EQ(counts.empty, 5);
+}
+
+TEST(SaveWarnings, ALevelTheGameWillNotStart) {
+  struct Case {
+    Board cells;
+    int level;
+    std::optional<std::string> message;
+  };
+  const std::vector<Case> cases = {
+      {Cells({}), 1, "User level 1 has fewer than 4 empty slots: the game will not start it."},
+      {Cells({{3, CellRed}, {3, CellPurple}, {1, CellBlue}, {3, CellEmpty}}), 4,
+       "User level 4 has fewer than 4 empty slots: the game will not start it."},
+      {Cells({{3, CellRed}, {3, CellPurple}, {1, CellBlue}, {4, CellEmpty}}), 4, std::nullopt},
+      // Other codes are slots, but not empty ones.
+      {Cells({{1, CellRed}, {3, CellEmpty}, {5, CellCloneTarget}}), 50,
+       "User level 50 has fewer than 4 empty slots: the game will not start it."},
+      {Cells({{100, CellEmpty}}), 12, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnplayableLevelMessage(CountLevel(c.cells), c.level), c.message) << c.level;
+  }
 }
 
 TEST(Browser, UpDownControlReportsOnlyWhenItsPositionMoves) {
@@ -134,7 +156,8 @@ TEST(Labels, Texts) {
   EXPECT_EQ(LevelLabelText(50), "USER LEVEL 50 /50");
   EXPECT_EQ(DateLabelText("NOT DEFINED"), "Created on : NOT DEFINED");
   EXPECT_EQ(DateLabelText(""), "Created on : ");
-  EXPECT_EQ(FileLabelText("/home/me/kraklin/"), "/home/me/kraklin/ Levels.vrl");
+  EXPECT_EQ(FileLabelText("/home/me/kraklin/", "levels.vrl"), "/home/me/kraklin/ levels.vrl");
+  EXPECT_EQ(FileLabelText("/home/me/kraklin/", "LEVELS.VRL"), "/home/me/kraklin/ LEVELS.VRL");
   EXPECT_EQ(StatusText(true), "Status: Not Saved");
   EXPECT_EQ(StatusText(false), "Status: Saved To File");
 }

@@ -1,13 +1,17 @@
 // The editor's handlers on its state, with the user level file in a temporary folder and message
 // boxes answered by a script: opening, browsing, editing, saving and leaving.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EditorSession.h"
 #include "EditorTestKit.h"
+#include "Processes.h"
 #include "TempFolder.h"
 #include "UserLevelFile.h"
 
@@ -33,6 +37,13 @@ Board Pattern(int seed) {
     for (int r = 1; r <= BoardSide; ++r) cells[c][r] = codes[(c * 3 + r * 7 + seed) % 5];
   }
   return cells;
+}
+
+// A grid of holes with these cells set.
+Board MakeBoardOf(std::initializer_list<std::tuple<int, int, std::uint8_t>> cells) {
+  Board board{};
+  for (const auto& [c, r, code] : cells) board[c][r] = code;
+  return board;
 }
 
 bool SameCells(const Board& a, const Board& b) {
@@ -73,7 +84,7 @@ TEST_F(EditorSessionTest, OpensLevelOneEmptyWithoutAFile) {
   EXPECT_EQ(s.LevelLabel(), "USER LEVEL 1 /50");
   EXPECT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
   EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
-  EXPECT_EQ(s.FileLabel(), folder.Path() + " Levels.vrl");
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " levels.vrl");
   EXPECT_TRUE(SameCells(s.EditorBoard(), Board{}));
   EXPECT_EQ(s.SelectedItem(), ItemSquare);
   EXPECT_EQ(s.Preview().At(0, 0), Black) << "the preview starts black";
@@ -87,6 +98,37 @@ TEST_F(EditorSessionTest, OpensLevelOneOfTheFileWithItsDate) {
   EditorSession& s = Open();
   EXPECT_EQ(s.DateLabel(), "Created on : 01/02/2003");
   EXPECT_TRUE(SameCells(s.EditorBoard(), Pattern(1)));
+}
+
+// Every step loads the level's grid and draws its preview anew. One red creature at [1][1] shows
+// as the slot miniature at (2, 7)-(12, 17) with the red dot at (5, 9)-(9, 13).
+TEST_F(EditorSessionTest, EveryStepShowsThePreviewOfTheLevelLoaded) {
+  Store(1, MakeBoardOf({{1, 1, CellRed}}));
+  Store(3, MakeBoardOf({{10, 10, CellEmpty}}));
+  EditorSession& s = Open();
+  EXPECT_EQ(s.Preview().At(6, 10), RedDot);
+  EXPECT_EQ(s.Preview().At(3, 8), MiniSlot);
+  Arrow(Direction::Next);  // level 2 is not defined: an empty grid
+  EXPECT_EQ(s.Preview().At(6, 10), Black);
+  EXPECT_EQ(s.Preview().At(3, 8), Black);
+  Arrow(Direction::Next);  // level 3: one empty slot at [10][10], at (110, 65) in the preview
+  EXPECT_EQ(s.Preview().At(6, 10), Black);
+  EXPECT_EQ(s.Preview().At(111, 66), MiniSlot);
+  Arrow(Direction::Previous, 2);
+  EXPECT_EQ(s.Preview().At(6, 10), RedDot);
+  EXPECT_EQ(s.Preview().At(111, 66), Black);
+}
+
+// Save is only offered once a level is shown; before that it writes nothing (there is no level 0).
+TEST_F(EditorSessionTest, SaveBeforeALevelIsShownWritesNothing) {
+  EditorSession early(folder.Path(), TestPictures(), prompts, [] { return std::string(Today); });
+  EXPECT_FALSE(early.Save());
+  EXPECT_FALSE(FileExists(FilePath()));
+  Store(1, Pattern(1));
+  const std::string before = ReadFileText(FilePath());
+  EXPECT_FALSE(early.Save());
+  EXPECT_EQ(ReadFileText(FilePath()), before);
+  EXPECT_TRUE(prompts.informed.empty());
 }
 
 TEST_F(EditorSessionTest, PressPlacesTheChosenObjectAnyCellAndMarksUnsaved) {
@@ -208,9 +250,11 @@ TEST_F(EditorSessionTest, SaveAnswerStoresTheEditsThenSteps) {
   const UserLevel stored = ReadUserLevel(FilePath(), 1);
   EXPECT_EQ(stored.date, Today);
   EXPECT_EQ(stored.cells[7][3], CellRed);
-  EXPECT_EQ(prompts.informed, (std::vector<std::string>{"You need a Purple player Start Position",
-                                                        "You need a Blue player Start Position",
-                                                        "WARNING your level seems Big !"}));
+  EXPECT_EQ(prompts.informed,
+            (std::vector<std::string>{
+                "You need a Purple player Start Position", "You need a Blue player Start Position",
+                "WARNING your level seems Big !",
+                "User level 1 has fewer than 4 empty slots: the game will not start it."}));
 }
 
 TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
@@ -223,7 +267,8 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   EXPECT_EQ(prompts.informed,
             (std::vector<std::string>{
                 "You need a Red player Start Position", "You need a Purple player Start Position",
-                "You need a Blue player Start Position", "WARNING your level seems too little !"}));
+                "You need a Blue player Start Position", "WARNING your level seems too little !",
+                "User level 7 has fewer than 4 empty slots: the game will not start it."}));
   UserLevel stored = ReadUserLevel(FilePath(), 7);
   EXPECT_TRUE(stored.defined);
   EXPECT_EQ(stored.date, Today);
@@ -242,7 +287,7 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   EXPECT_TRUE(s.Save());
   EXPECT_TRUE(prompts.informed.empty());
   EXPECT_EQ(s.StatusLabel(), "Status: Saved To File");
-  EXPECT_EQ(s.FileLabel(), folder.Path() + " Levels.vrl");
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " levels.vrl");
   stored = ReadUserLevel(FilePath(), 7);
   EXPECT_TRUE(SameCells(stored.cells, drawn));
   EXPECT_EQ(stored.cells[7][5], CellEmpty);
@@ -250,6 +295,108 @@ TEST_F(EditorSessionTest, SaveWarnsInOrderThenWritesLevelGridAndDate) {
   EXPECT_EQ(stored.cells[3][9], CellBlue);
   EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 6).cells, Pattern(6)));
   EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 8).cells, Pattern(8)));
+}
+
+// A level the game would refuse (fewer than 4 empty slots) is saved all the same, after a warning
+// that follows the others.
+TEST_F(EditorSessionTest, SaveWarnsAboutALevelTheGameWillNotStart) {
+  struct Case {
+    const char* name;
+    int emptySlots;
+    std::vector<std::string> messages;
+  };
+  const std::string refused =
+      "User level 4 has fewer than 4 empty slots: the game will not start it.";
+  for (const Case& c :
+       {Case{"three empty", 3, {refused}}, Case{"four empty", 4, {}},
+        Case{"none empty", 0, {"WARNING your level seems too little !", refused}}}) {
+    SCOPED_TRACE(c.name);
+    prompts.informed.clear();
+    EditorSession& s = Open();
+    Arrow(Direction::Next, 3);
+    ASSERT_EQ(s.EditorLevel(), 4);
+    s.ClearGrid();  // the level the case before stored
+    // R R R P P P B in row 1, then the empty slots in row 2.
+    const int items[] = {ItemRed, ItemRed, ItemRed, ItemPurple, ItemPurple, ItemPurple, ItemBlue};
+    for (int col = 1; col <= 7; ++col) {
+      s.Choose(items[col - 1]);
+      Press(col, 1);
+    }
+    s.Choose(ItemSquare);
+    for (int col = 1; col <= c.emptySlots; ++col) Press(col, 2);
+    const Board drawn = s.EditorBoard();
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(prompts.informed, c.messages);
+    const UserLevel stored = ReadUserLevel(FilePath(), 4);
+    EXPECT_TRUE(stored.defined) << "the level is stored all the same";
+    EXPECT_TRUE(SameCells(stored.cells, drawn));
+  }
+}
+
+// A user level file that cannot be read is told at once, naming it and why, and not again at every
+// step through the levels.
+TEST_F(EditorSessionTest, FileOverTheSizeLimitIsToldAtOnce) {
+  {
+    const int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 2 << 20), 0);  // sparse: takes no room on the disk
+    ::close(fd);
+  }
+  EditorSession& s = Open();
+  ASSERT_EQ(prompts.informed.size(), 1u);
+  const std::string& told = prompts.informed[0];
+  EXPECT_NE(told.find(FilePath()), std::string::npos) << told;
+  EXPECT_NE(told.find("larger than"), std::string::npos) << told;
+  EXPECT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
+  Arrow(Direction::Next, 3);
+  EXPECT_EQ(prompts.informed.size(), 1u) << "told once";
+}
+
+TEST_F(EditorSessionTest, FileTheUserMayNotReadIsToldAtOnce) {
+  Store(1, Pattern(1));
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(FilePath().c_str(), 0600), 0);
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run the editor as another user";
+  const std::string path = FilePath();
+  const int failures = RunAsOrdinaryUser([&] {
+    ScriptedPrompts told;
+    EditorSession s(folder.Path(), TestPictures(), told, [] { return std::string(Today); });
+    s.Show();
+    int failed = told.informed.size() != 1;
+    failed += !told.informed.empty() && told.informed[0].find(path) == std::string::npos;
+    failed +=
+        !told.informed.empty() && told.informed[0].find("Permission denied") == std::string::npos;
+    failed += s.DateLabel() != "Created on : NOT DEFINED";
+    return failed;
+  });
+  EXPECT_EQ(failures, 0);
+}
+
+// After a save the labels show what the file now holds: the date just written, and the name of
+// the file the save used.
+TEST_F(EditorSessionTest, SaveShowsTheDateWrittenAndTheFileUsed) {
+  EditorSession& s = Open();
+  ASSERT_EQ(s.DateLabel(), "Created on : NOT DEFINED");
+  Press(1, 1);
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(s.DateLabel(), std::string("Created on : ") + Today);
+  EXPECT_EQ(s.FileLabel(), folder.Path() + " levels.vrl");
+  EXPECT_TRUE(FileExists(folder / "levels.vrl"));
+}
+
+TEST_F(EditorSessionTest, FileLabelNamesTheFileInUseWhateverItsCase) {
+  for (const char* name : {"Levels.vrl", "LEVELS.VRL", "levels.vrl"}) {
+    SCOPED_TRACE(name);
+    TempFolder own;
+    ASSERT_TRUE(WriteUserLevel(own / name, 1, Pattern(1), "01/02/2003").ok());
+    EditorSession s(own.Path(), TestPictures(), prompts, [] { return std::string(Today); });
+    s.Show();
+    EXPECT_EQ(s.FileLabel(), own.Path() + " " + name);
+    s.PressOnGrid(0, 0);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(s.FileLabel(), own.Path() + " " + name);
+    EXPECT_EQ(ReadUserLevel(own / name, 1).date, Today) << "saved into that file";
+  }
 }
 
 TEST_F(EditorSessionTest, FailedWriteKeepsTheFileAndSaysWhy) {
@@ -271,7 +418,7 @@ TEST_F(EditorSessionTest, FailedWriteKeepsTheFileAndSaysWhy) {
   EXPECT_EQ(ReadFileText(FilePath()), saved);
   EXPECT_EQ(s.StatusLabel(), "Status: Not Saved");
   EXPECT_TRUE(s.Unsaved());
-  ASSERT_EQ(prompts.informed.size(), 5u) << "four warnings, then the failure";
+  ASSERT_EQ(prompts.informed.size(), 6u) << "five warnings, then the failure";
   const std::string& failure = prompts.informed.back();
   EXPECT_NE(failure.find("User level 1 was not saved"), std::string::npos) << failure;
   EXPECT_NE(failure.find(FilePath()), std::string::npos) << failure;
@@ -356,7 +503,7 @@ TEST_F(EditorSessionTest, TheFirstSaveCreatesAMissingDataFolderAndTheLabelNamesI
   const std::string data = folder / "share/DRAVELON/";
   EditorSession s(data, TestPictures(), prompts, [] { return std::string(Today); });
   s.Show();
-  EXPECT_EQ(s.FileLabel(), data + " Levels.vrl");
+  EXPECT_EQ(s.FileLabel(), data + " levels.vrl");
   s.PressOnGrid(0, 0);
   ASSERT_TRUE(s.Save());
   struct stat st {};

@@ -1,9 +1,12 @@
 // The editor window under the offscreen platform: its controls where they belong, and the user's
 // events through the real handlers, with the message boxes answered by a script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -145,7 +148,7 @@ TEST_F(EditorWindow, ShowingOpensLevelOne) {
   EXPECT_EQ(LabelText("Label1"), "USER LEVEL 1 /50");
   EXPECT_EQ(LabelText("Label2"), "Created on : NOT DEFINED");
   EXPECT_EQ(LabelText("Label3"), "Status: Saved To File");
-  EXPECT_EQ(LabelText("Label4"), QString::fromStdString(folder.Path() + " Levels.vrl"));
+  EXPECT_EQ(LabelText("Label4"), QString::fromStdString(folder.Path() + " levels.vrl"));
   EXPECT_EQ(Child<PictureBox>("ecran")->Image(), form->GridImage());
 }
 
@@ -231,9 +234,11 @@ TEST_F(EditorWindow, ArrowsBrowseAndSaveStoresTheLevelWithTodaysDate) {
   Click("Image4");
   Press(Child("ecran"), {50, 50});
   Child<QPushButton>("Save")->click();
-  EXPECT_EQ(prompts.informed, (std::vector<std::string>{"You need a Red player Start Position",
-                                                        "You need a Blue player Start Position",
-                                                        "WARNING your level seems too little !"}));
+  EXPECT_EQ(prompts.informed,
+            (std::vector<std::string>{
+                "You need a Red player Start Position", "You need a Blue player Start Position",
+                "WARNING your level seems too little !",
+                "User level 3 has fewer than 4 empty slots: the game will not start it."}));
   const UserLevel stored = ReadUserLevel(folder / "levels.vrl", 3);
   EXPECT_EQ(stored.date,
             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
@@ -269,6 +274,8 @@ class BoxAnswerer {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       seen.push_back({box->windowTitle(), box->text()});
+      formats.push_back(box->textFormat());
+      centres.push_back(box->geometry().center());
       QAbstractButton* button = box->button(answer_);
       if (button == nullptr) button = box->button(QMessageBox::Ok);
       button->click();
@@ -276,6 +283,8 @@ class BoxAnswerer {
     timer_.start(5);
   }
   std::vector<std::pair<QString, QString>> seen;
+  std::vector<Qt::TextFormat> formats;
+  std::vector<QPoint> centres;
 
  private:
   QMessageBox::StandardButton answer_;
@@ -292,7 +301,8 @@ TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
         {"LEVEL EDITOR", "You need a Red player Start Position"},
         {"LEVEL EDITOR", "You need a Purple player Start Position"},
         {"LEVEL EDITOR", "You need a Blue player Start Position"},
-        {"LEVEL EDITOR", "WARNING your level seems too little !"}};
+        {"LEVEL EDITOR", "WARNING your level seems too little !"},
+        {"LEVEL EDITOR", "User level 1 has fewer than 4 empty slots: the game will not start it."}};
     EXPECT_EQ(ok.seen, expected);
   }
   Press(Child("ecran"), {10, 10});
@@ -309,6 +319,68 @@ TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
     EXPECT_EQ(discard.seen.size(), 1u);
     EXPECT_FALSE(form->isVisible());
   }
+}
+
+// The message boxes stand in the middle of the screen wherever the editor window is (within a few
+// pixels: the frame and the rounding of odd sizes).
+TEST_F(EditorWindow, MessageBoxesAreCentredOnTheScreen) {
+  form = std::make_unique<TForm1>(folder.Path());
+  Show();
+  form->move(0, 0);
+  QApplication::processEvents();
+  const QPoint screenCentre = form->screen()->availableGeometry().center();
+  ASSERT_GT((form->frameGeometry().center() - screenCentre).manhattanLength(), 50)
+      << "the window must stand away from the middle of the screen";
+  Press(Child("ecran"), {10, 10});
+  {
+    BoxAnswerer ok(QMessageBox::Ok);
+    Child<QPushButton>("Save")->click();
+    ASSERT_FALSE(ok.centres.empty());
+    for (const QPoint& centre : ok.centres) {
+      EXPECT_LE((centre - screenCentre).manhattanLength(), 6)
+          << centre.x() << "," << centre.y() << " against " << screenCentre.x() << ","
+          << screenCentre.y();
+    }
+  }
+  Press(Child("ecran"), {10, 10});
+  BoxAnswerer discard(QMessageBox::Discard);
+  Child<QPushButton>("Button1")->click();
+  ASSERT_EQ(discard.centres.size(), 1u);
+  EXPECT_LE((discard.centres[0] - screenCentre).manhattanLength(), 6);
+}
+
+// Dates, paths and file contents are shown as they stand: markup in them is text, not a picture
+// drawn over the window or bold letters with the tags gone.
+TEST_F(EditorWindow, TextFromFilesIsShownAsPlainText) {
+  const std::string markupFolder = folder / "<u>levels<b>x/";
+  ASSERT_EQ(::mkdir(markupFolder.c_str(), 0755), 0);
+  const std::string date = "<img src=\"/no/such/picture.png\"><b>B</b>";
+  ASSERT_TRUE(WriteUserLevel(markupFolder + "levels.vrl", 1, Board{}, date).ok());
+  form = std::make_unique<TForm1>(markupFolder, &prompts);
+  Show();
+  QLabel* label2 = Child<QLabel>("Label2");
+  const QString dateShown = QString::fromStdString("Created on : " + date);
+  ASSERT_EQ(label2->text(), dateShown);
+  // As text the label is as wide as all its characters; as markup the tags would take no room.
+  EXPECT_GE(label2->width(), QFontMetrics(label2->font()).horizontalAdvance(dateShown) - 2);
+  QLabel* label4 = Child<QLabel>("Label4");
+  const QString pathShown = QString::fromStdString(markupFolder + " levels.vrl");
+  ASSERT_EQ(label4->text(), pathShown);
+  EXPECT_GE(label4->width(), QFontMetrics(label4->font()).horizontalAdvance(pathShown) - 2);
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+  }
+
+  // The window's own message boxes: a file it cannot read, named by its path.
+  ASSERT_EQ(::truncate((markupFolder + "levels.vrl").c_str(), 2 << 20), 0);
+  form = std::make_unique<TForm1>(markupFolder);
+  BoxAnswerer ok(QMessageBox::Ok);
+  Show();
+  ASSERT_EQ(ok.seen.size(), 1u);
+  EXPECT_NE(ok.seen[0].second.indexOf(QString::fromStdString(markupFolder)), -1)
+      << ok.seen[0].second.toStdString();
+  EXPECT_EQ(ok.formats, std::vector<Qt::TextFormat>{Qt::PlainText});
+  form->close();
 }
 
 }  // namespace

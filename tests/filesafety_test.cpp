@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "Processes.h"
 #include "Profile.h"
 #include "SettingsStore.h"
 #include "TempFolder.h"
@@ -59,19 +60,6 @@ void MakeSparse(const std::string& path, off_t size) {
 off_t SizeOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
-
-// Runs `body` in a child process as the ordinary user "nobody" (65534); its exit code is the
-// number of failed checks, 255 when the user could not be changed.
-int RunAsOrdinaryUser(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
 }
 
 // ------------------------------------------------------------------ encodings
@@ -270,6 +258,69 @@ TEST_F(FileSafety, TemporariesOfWritersThatNoLongerRunAreRemoved) {
   std::vector<std::string> expected = {live, otherFile, "test.ini"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderNames(folder.Path()), expected);
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+nlink_t LinksOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_nlink : 0;
+}
+
+// Writing values the file already holds changes nothing at all: the file keeps its inode, so a
+// hard link to it stays one file, and nothing new has to be made in the folder.
+TEST_F(FileSafety, AWriteThatChangesNothingLeavesTheFileItself) {
+  WriteFileText(path, "[S]\r\nk=1\r\n");
+  ASSERT_EQ(::link(path.c_str(), (folder / "link.ini").c_str()), 0);
+  const ino_t inode = InodeOf(path);
+  ASSERT_TRUE(profile::WriteProfileString(path, "S", "k", "1").ok());
+  EXPECT_EQ(InodeOf(path), inode);
+  EXPECT_EQ(LinksOf(path), 2u);
+  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"link.ini", "test.ini"}));
+}
+
+TEST_F(FileSafety, AWriteThatChangesNothingNeedsNoRoomForANewFile) {
+  // The ordinary user may write the file but create nothing in its folder.
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  WriteFileText(path, "[S]\r\nk=1\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run a child as another user";
+  const int failures = RunAsOrdinaryUser([&] {
+    const profile::Result same = profile::WriteProfileString(path, "S", "k", "1");
+    const profile::Result changed = profile::WriteProfileString(path, "S", "k", "2");
+    // A real change needs a new file, which the folder refuses; the failure names the file.
+    return int{!same.ok()} + int{changed.ok() || changed.error.find(path) == std::string::npos};
+  });
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(ReadFileText(path), "[S]\r\nk=1\r\n");
+}
+
+// The temporary file of a write whose last step, the rename, fails is removed again.
+TEST_F(FileSafety, AFailedRenameLeavesNoTemporary) {
+  const std::string target = folder / "taken";
+  ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+  WriteFileText(target + "/inside", "a folder that is not empty");
+  const profile::Result result = profile::ReplaceFileAtomically(target, "[S]\r\nk=1\r\n");
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find(target), std::string::npos) << result.error;
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"taken"});
+}
+
+// A temporary file of a writer that runs as another user: the ordinary user may not signal that
+// process, which says nothing about whether it runs. Its temporary stays.
+TEST_F(FileSafety, TemporaryOfAnotherUsersLiveWriterIsKept) {
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+  const std::string live = profile::TemporaryName("test.ini", ::getpid(), 3);
+  WriteFileText(folder / live, "half written by root");
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run a child as another user";
+  const int failures = RunAsOrdinaryUser(
+      [&] { return int{!profile::WriteProfileString(path, "S", "k", "v").ok()}; });
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(ReadFileText(folder / live), "half written by root");
+  EXPECT_EQ(profile::GetProfileString(path, "S", "k", ""), "v");
 }
 
 TEST_F(FileSafety, WritersKilledMidWayLeaveAWholeFileAndNoTemporaries) {

@@ -88,4 +88,41 @@ INSTANTIATE_TEST_SUITE_P(
                                "LEVEL 03         A", "LEVEL 02         E", "LEVEL 01         B"}}),
     [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
+Table After(Table table, std::initializer_list<const char*> lines) {
+  for (const char* line : lines) {
+    std::string candidate = line;
+    Triescore(table, candidate);
+  }
+  return table;
+}
+
+// The list stored at exit while another copy of the game may have stored its own meanwhile.
+TEST(MergeHighScores, FileUnchangedKeepsThisRunsList) {
+  const Table now = After(kDefault, {"LEVEL 03         ANN"});
+  EXPECT_EQ(MergeHighScores(kDefault, now, kDefault), now);
+}
+
+TEST(MergeHighScores, NothingAddedHereKeepsTheFilesList) {
+  const Table inFile = After(kDefault, {"LEVEL 09         BOB"});
+  EXPECT_EQ(MergeHighScores(kDefault, kDefault, inFile), inFile);
+}
+
+TEST(MergeHighScores, BothCopiesResultsAreKeptInTheListsOrder) {
+  const Table now = After(kDefault, {"LEVEL 03         ANN", "LEVEL 12         ANN"});
+  const Table inFile = After(kDefault, {"LEVEL 09         BOB", "LEVEL 03         ANN"});
+  EXPECT_EQ(MergeHighScores(kDefault, now, inFile),
+            After(kDefault, {"LEVEL 09         BOB", "LEVEL 03         ANN", "LEVEL 03         ANN",
+                             "LEVEL 12         ANN"}));
+}
+
+TEST(MergeHighScores, OnlyTheSixBestStay) {
+  const Table asRead = After(kDefault, {"LEVEL 20         A", "LEVEL 21         A",
+                                        "LEVEL 22         A", "LEVEL 23         A"});
+  const Table now = After(asRead, {"LEVEL 07         ANN", "LEVEL 30         ANN"});
+  const Table inFile = After(asRead, {"LEVEL 40         BOB", "LEVEL 08         BOB"});
+  const Table expected = {"LEVEL 40         BOB", "LEVEL 30         ANN", "LEVEL 23         A",
+                          "LEVEL 22         A",   "LEVEL 21         A",   "LEVEL 20         A"};
+  EXPECT_EQ(MergeHighScores(asRead, now, inFile), expected);
+}
+
 }  // namespace

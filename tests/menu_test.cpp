@@ -3,6 +3,7 @@
 
 #include "BitmapFont.h"
 #include "BoardFixtures.h"
+#include "Catalogue.h"
 #include "GameHarness.h"
 #include "MenuRules.h"
 #include "Rules.h"
@@ -280,6 +281,71 @@ TEST_F(Menu, NewGameStartsEachGameType) {
   EXPECT_EQ(h.play().levelNumber, 7);
 }
 
+// Enter and then Esc between two frames: the menu closes and the choice made in it is dropped, so
+// the next Esc only opens the menu again, over the same level.
+TEST_F(Menu, AChoiceMadeJustBeforeTheMenuClosesIsDropped) {
+  h.StartFreeGame(12, 2, false, true, true);
+  Key(Escape);
+  ASSERT_TRUE(h.form.phase.MenuShown);
+  ASSERT_EQ(h.form.menu.MenuCursor, MenuNewGame);
+  h.Press(Return);
+  h.Press(Escape);
+  EXPECT_FALSE(h.form.phase.MenuShown);
+  EXPECT_FALSE(h.form.menu.MenuSelectPending);
+  h.Frame();
+  h.form.play.board[1][1] = CellBlue;  // a mark that a restart of the level would wipe out
+  h.engine.ClearSoundLog();
+  Key(Escape);
+  EXPECT_TRUE(h.form.phase.MenuShown) << "the menu opened and stays";
+  EXPECT_TRUE(h.form.phase.GameInProgress);
+  EXPECT_EQ(h.form.play.board[1][1], CellBlue) << "the level was not started again";
+  EXPECT_EQ(h.SoundStarts(sound::LevelStart), 0);
+  h.Run(200);
+  EXPECT_TRUE(h.form.phase.MenuShown);
+}
+
+// A hand-edited settings file with a level or player count the arrows never give: the options
+// screen shows them as stored; New game plays them brought into range, so the level is not decided
+// at once.
+TEST_F(Menu, NewGameBringsOutOfRangeSettingsIntoRange) {
+  struct Case {
+    std::uint8_t gameType, level, players, levelPlayed, playersPlayed;
+  };
+  const Board userLevel1 = MakeBoard({{2, 2, CellRed}, {9, 9, CellPurple}, {5, 5, CellBlue}});
+  const Board userLevel50 = MakeBoard({{3, 3, CellRed}, {8, 8, CellPurple}, {6, 6, CellBlue}});
+  for (const Case c :
+       {Case{GameTypeFree, 0, 2, 1, 2}, Case{GameTypeFree, 60, 3, 50, 3},
+        Case{GameTypeFree, 5, 1, 5, 3}, Case{GameTypeFree, 5, 0, 5, 3},
+        Case{GameTypeUserLevel, 0, 1, 1, 3}, Case{GameTypeUserLevel, 60, 2, 50, 2}}) {
+    SCOPED_TRACE(testing::Message() << "type " << int(c.gameType) << " level " << int(c.level)
+                                    << " players " << int(c.players));
+    GameHarness fresh;
+    ASSERT_TRUE(WriteUserLevel(fresh.folders.UserLevelFile(), 1, userLevel1, "d").ok());
+    ASSERT_TRUE(WriteUserLevel(fresh.folders.UserLevelFile(), 50, userLevel50, "d").ok());
+    fresh.form.UserLevelFilePresent = true;
+    fresh.form.settings.options = {c.gameType, c.players, c.level, {0, 2, 2, 2}, 2};
+    fresh.form.menu.MenuCursor = MenuOptions;
+    fresh.form.menu.MenuSelectPending = true;
+    fresh.Frame();
+    ASSERT_TRUE(fresh.form.phase.OptionsShown);
+    EXPECT_EQ(fresh.form.settings.options.startLevel, c.level) << "shown as stored until then";
+    EXPECT_EQ(fresh.form.settings.options.playerCount, c.players);
+
+    fresh.ChooseNewGame();
+    ASSERT_TRUE(fresh.form.phase.GameInProgress);
+    EXPECT_EQ(fresh.play().levelNumber, c.levelPlayed);
+    EXPECT_EQ(fresh.play().playersInGame, c.playersPlayed);
+    EXPECT_EQ(fresh.form.settings.options.startLevel, c.levelPlayed);
+    EXPECT_EQ(fresh.form.settings.options.playerCount, c.playersPlayed);
+    const Board& source = c.gameType == GameTypeFree
+                              ? BuiltInLevel(c.levelPlayed)
+                              : (c.levelPlayed == 1 ? userLevel1 : userLevel50);
+    EXPECT_EQ(fresh.play().SlotCount, CountSlots(source));
+    fresh.Run(6000);  // every player is human: nobody moves, nothing is decided
+    EXPECT_EQ(fresh.play().LevelResult, ResultUndecided);
+  }
+}
+
 TEST_F(Menu, UserLevelNeedsFourEmptySlotsAndACreatureInTheGame) {
   struct Case {
     const char* name;
@@ -318,6 +384,37 @@ TEST_F(Menu, UserLevelNeedsFourEmptySlotsAndACreatureInTheGame) {
       fresh.Frame();
       EXPECT_FALSE(fresh.form.phase.GameInProgress) << "nothing until a level is loaded again";
     }
+  }
+}
+
+// A refused user level says why on standard error, once: not again in the frames that follow.
+TEST_F(Menu, RefusedUserLevelSaysWhyOnce) {
+  struct Case {
+    Board level;
+    int players;
+    std::string said;
+  };
+  Board threeEmpty = MakeBoard({}, CellNone);
+  const std::uint8_t row[] = {CellRed,    CellRed,  CellRed,   CellPurple, CellPurple,
+                              CellPurple, CellBlue, CellEmpty, CellEmpty,  CellEmpty};
+  for (int c = 1; c <= BoardSide; ++c) threeEmpty[c][1] = row[c - 1];
+  const Board onlyBlue = MakeBoard({{4, 4, CellBlue}});
+  for (const Case& c :
+       {Case{threeEmpty, 3, "reefwar: user level 4 not started: it has fewer than 4 empty slots\n"},
+        Case{onlyBlue, 2,
+             "reefwar: user level 4 not started: it has no creature of a player in the game\n"}}) {
+    SCOPED_TRACE(c.said);
+    GameHarness fresh;
+    ASSERT_TRUE(WriteUserLevel(fresh.folders.UserLevelFile(), 4, c.level, "d").ok());
+    fresh.form.UserLevelFilePresent = true;
+    fresh.form.settings.options = {GameTypeUserLevel, std::uint8_t(c.players), 4, {0, 2, 2, 2}, 2};
+    testing::internal::CaptureStderr();
+    fresh.form.menu.MenuSelectPending = true;
+    fresh.Run(100);
+    fresh.form.menu.MenuSelectPending = true;  // New game again: nothing until a level is loaded
+    fresh.Run(100);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_FALSE(fresh.form.phase.GameInProgress);
   }
 }
 

@@ -77,4 +77,31 @@ TEST(OptionsCursor, SkipsAbsentPlayersAndWrapsWithinTheSevenRows) {
   }
 }
 
+TEST(NewGameOptions, LevelAndPlayerCountComeIntoRange) {
+  struct Case {
+    std::uint8_t level, players, levelAfter, playersAfter;
+  };
+  for (const Case c : {
+           Case{1, 2, 1, 2},
+           Case{50, 3, 50, 3},
+           Case{17, 2, 17, 2},
+           Case{0, 3, 1, 3},
+           Case{51, 2, 50, 2},
+           Case{60, 3, 50, 3},
+           Case{255, 3, 50, 3},
+           Case{12, 1, 12, 3},
+           Case{12, 0, 12, 3},
+           Case{12, 4, 12, 3},
+           Case{12, 255, 12, 3},
+       }) {
+    GameOptions o{1, c.players, c.level, {0, 1, 2, 1}, 3};
+    BringIntoRangeForNewGame(o);
+    EXPECT_EQ(o.startLevel, c.levelAfter) << int(c.level) << "/" << int(c.players);
+    EXPECT_EQ(o.playerCount, c.playersAfter) << int(c.level) << "/" << int(c.players);
+    EXPECT_EQ(o.gameType, 1);
+    EXPECT_EQ(o.playerType, (std::array<std::uint8_t, 4>{0, 1, 2, 1}));
+    EXPECT_EQ(o.difficulty, 3);
+  }
+}
+
 }  // namespace

@@ -108,18 +108,33 @@ TEST_F(LevelStart, UserLevelCopiesEveryCell) {
 }
 
 TEST_F(LevelStart, PlayerCountsFromAnEditedSettingsFile) {
+  // New game plays them brought into range: a single player or seven make three.
   h.StartFreeGame(1, 1, false, false, false);
-  EXPECT_EQ(h.play().playersInGame, 1);
-  EXPECT_EQ(CountCreatures(h.play().board), (CreatureCounts{0, 1, 0, 0}));
-  EXPECT_EQ(h.play().SlotCount, 32);
-  // More than three players would hand the turn to colours that do not exist.
-  h.StartFreeGame(1, 7, false, false, false);
   EXPECT_EQ(h.play().playersInGame, 3);
   EXPECT_EQ(CountCreatures(h.play().board), (CreatureCounts{0, 1, 1, 1}));
+  EXPECT_EQ(h.play().SlotCount, 32);
+  h.StartFreeGame(1, 7, false, false, false);
+  EXPECT_EQ(h.play().playersInGame, 3);
+  // The level start on its own: more than three players would hand the turn to colours that do
+  // not exist.
+  h.form.settings.options.playerCount = 7;
+  h.form.Redepart();
+  EXPECT_EQ(h.play().playersInGame, 3);
+  EXPECT_EQ(CountCreatures(h.play().board), (CreatureCounts{0, 1, 1, 1}));
+  h.form.settings.options.playerCount = 1;
+  h.form.Redepart();
+  EXPECT_EQ(h.play().playersInGame, 1);
+  EXPECT_EQ(CountCreatures(h.play().board), (CreatureCounts{0, 1, 0, 0}));
 }
 
 TEST_F(LevelStart, LevelNumbersOutsideTheTableGiveAnEmptyBoard) {
+  // New game plays level 1 for a start level 0.
   h.StartFreeGame(0, 3, false, false, false);
+  EXPECT_EQ(h.play().levelNumber, 1);
+  EXPECT_EQ(h.play().SlotCount, 32);
+  // The level start on its own, asked for level 0, installs a board without slots.
+  h.form.settings.options.startLevel = 0;
+  h.form.Redepart();
   EXPECT_EQ(h.play().SlotCount, 0);
   h.LetStartTuneEnd();
   // No slots and no creatures: every slot (none) is filled, and all three counts are equal.

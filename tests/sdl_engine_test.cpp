@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "EngineTestFiles.h"
 #include "GameCatalogue.h"
@@ -248,6 +250,113 @@ TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
   EXPECT_EQ(Mix_Volume(0, -1), 128);
   EXPECT_EQ(Mix_Volume(5, -1), 40);
   EXPECT_EQ(Mix_Volume(20, -1), 13);
+}
+
+// Drives the joystick polling with SDL's virtual joystick, one position after the other (each once
+// the game has seen the one before), then the mouse mapping with events pushed into the queue.
+class InputGame : public ClosingGame {
+ public:
+  struct Move {
+    int x, y;
+    bool right;
+    bool operator==(const Move&) const = default;
+  };
+  struct Position {
+    Uint8 hat;
+    Sint16 x, y;
+  };
+
+  explicit InputGame(engine::Engine& e) : ClosingGame(e), engine_(e) {}
+  ~InputGame() override {
+    if (stick_ != nullptr) SDL_JoystickClose(stick_);
+    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+  }
+
+  void OnFlip() override {
+    if (device_ < 0) {
+      device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 0, 1);
+      if (device_ < 0 || (stick_ = SDL_JoystickOpen(device_)) == nullptr) {
+        failure = SDL_GetError();
+        engine_.Close();
+        return;
+      }
+      start_ = SDL_GetTicks();
+    }
+    if (SDL_GetTicks() - start_ > 3000) {
+      failure = "timed out";
+      engine_.Close();
+      return;
+    }
+    // The next position once the game has seen the one before.
+    if (next_ < positions.size() && directions.size() == next_) {
+      const Position& p = positions[next_++];
+      SDL_JoystickSetVirtualHat(stick_, 0, p.hat);
+      SDL_JoystickSetVirtualAxis(stick_, 0, p.x);
+      SDL_JoystickSetVirtualAxis(stick_, 1, p.y);
+    }
+    if (directions.size() == positions.size() && !mousePushed_) {
+      mousePushed_ = true;
+      Push(SDL_MOUSEMOTION, 0, SDL_BUTTON_RMASK, 30, 40);
+      Push(SDL_MOUSEMOTION, 0, SDL_BUTTON_LMASK, 50, 60);
+      Push(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0, 1, 2);
+      Push(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 0, 3, 4);
+      Push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 5, 6);
+    }
+    if (ups.size() == 3) engine_.Close();
+  }
+  void OnJoystick(engine::JoyDirection direction) override { directions.push_back(direction); }
+  void OnMouseMove(int x, int y, bool right) override { moves.push_back({x, y, right}); }
+  void OnMouseUp(int, int, engine::MouseButton button) override { ups.push_back(button); }
+
+  std::vector<Position> positions;
+  std::vector<engine::JoyDirection> directions;
+  std::vector<Move> moves;
+  std::vector<engine::MouseButton> ups;
+  std::string failure;
+
+ private:
+  static void Push(Uint32 type, Uint8 button, Uint32 state, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.state = state;
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.button = button;
+      event.button.x = x;
+      event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+  }
+
+  engine::Engine& engine_;
+  int device_ = -1;
+  SDL_Joystick* stick_ = nullptr;
+  std::size_t next_ = 0;
+  Uint32 start_ = 0;
+  bool mousePushed_ = false;
+};
+
+TEST_F(SdlEngineTest, JoystickAndMouseReachTheGameAsTheirOwnEvents) {
+  using engine::JoyDirection;
+  // The offscreen window never has the focus, without which SDL drops joystick changes.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  engine::SdlEngine sdl;
+  InputGame game(sdl);
+  // The hat first, then the stick when the hat is centred; a change is reported once.
+  game.positions = {{SDL_HAT_UP, 0, 0},   {SDL_HAT_CENTERED, 0, 32767},  {SDL_HAT_CENTERED, 0, 0},
+                    {SDL_HAT_DOWN, 0, 0}, {SDL_HAT_CENTERED, 0, -32768}, {SDL_HAT_LEFTUP, 0, 0}};
+  EXPECT_EQ(sdl.Run(game), 0);
+  ASSERT_EQ(game.failure, "") << game.directions.size() << " directions, " << game.moves.size()
+                              << " moves, " << game.ups.size() << " releases seen";
+  EXPECT_EQ(game.directions, (std::vector<JoyDirection>{JoyDirection::Up, JoyDirection::Down,
+                                                        JoyDirection::Centre, JoyDirection::Down,
+                                                        JoyDirection::Up, JoyDirection::UpLeft}));
+  EXPECT_EQ(game.moves, (std::vector<InputGame::Move>{{30, 40, true}, {50, 60, false}}));
+  EXPECT_EQ(game.ups, (std::vector<engine::MouseButton>{engine::MouseButton::Right,
+                                                        engine::MouseButton::Middle,
+                                                        engine::MouseButton::Left}));
 }
 
 // The system font through SDL2_ttf, which needs no display: nothing is opened here.

@@ -264,6 +264,75 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
   EXPECT_EQ(next.settings.SIZEX, 20);
 }
 
+// Two copies of the game at once, each with its own window on the same settings file: the one
+// that closes last keeps what the other stored, unless it changed that value itself.
+TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersSettings) {
+  {
+    TForm1 setup(engine, folder.Paths());
+    setup.settings.options.difficulty = 1;  // STUPID
+    setup.settings.playerName[3] = "ANN";
+    setup.FormClose();
+  }
+  ASSERT_NE(ReadFileText(settingsFile).find("OPTION7=1\r\n"), std::string::npos);
+  TForm1 first(engine, folder.Paths());
+  TForm1 second(engine, folder.Paths());
+  second.settings.options.difficulty = 2;  // INTELLIGENCE NORMAL in the second copy
+  second.settings.SIZEX = 12;
+  second.FormClose();
+  ASSERT_NE(ReadFileText(settingsFile).find("OPTION7=2\r\n"), std::string::npos);
+  first.settings.SIZEY = 3;  // the first changes something else, then quits
+  first.settings.playerName[3] = "BEA";
+  testing::internal::CaptureStderr();
+  first.FormClose();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::string text = ReadFileText(settingsFile);
+  EXPECT_NE(text.find("OPTION7=2\r\n"), std::string::npos) << text;
+  TForm1 next(engine, folder.Paths());
+  EXPECT_EQ(next.settings.options.difficulty, 2);
+  EXPECT_EQ(next.settings.SIZEX, 12);
+  EXPECT_EQ(next.settings.SIZEY, 3);
+  EXPECT_EQ(next.settings.playerName[3], "BEA");  // changed by both: the last to close wins
+}
+
+TEST_F(GameWindowSettings, UntouchedCopyQuittingLeavesTheFileAsItIs) {
+  {
+    TForm1 setup(engine, folder.Paths());
+    setup.FormClose();
+  }
+  TForm1 first(engine, folder.Paths());
+  TForm1 second(engine, folder.Paths());
+  second.settings.options.difficulty = 3;
+  second.FormClose();
+  const std::string afterSecond = ReadFileText(settingsFile);
+  first.FormClose();
+  EXPECT_EQ(ReadFileText(settingsFile), afterSecond);
+}
+
+// Best-list entries made in two copies at once all reach the file, in the list's order.
+TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersBestResults) {
+  TForm1 first(engine, folder.Paths());
+  TForm1 second(engine, folder.Paths());
+  first.settings.playerName[1] = "ANN";
+  first.play.ChallengeLevel = 12;
+  first.EnterChallengeResult();
+  second.settings.playerName[1] = "BOB";
+  second.play.ChallengeLevel = 9;
+  second.EnterChallengeResult();
+  second.play.ChallengeLevel = 4;
+  second.EnterChallengeResult();
+  // The same result as one of the other copy's: two results, both kept.
+  first.settings.playerName[1] = "BOB";
+  first.play.ChallengeLevel = 9;
+  first.EnterChallengeResult();
+  second.FormClose();
+  first.FormClose();
+  TForm1 next(engine, folder.Paths());
+  const std::array<std::string, HighScoreLines> expected = {
+      "LEVEL 12         ANN",     "LEVEL 09         BOB",     "LEVEL 09         BOB",
+      "LEVEL 06         KRAKLIN", "LEVEL 05         KRAKLIN", "LEVEL 04         KRAKLIN"};
+  EXPECT_EQ(next.settings.highScoreTable, expected);
+}
+
 TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
   {
     TForm1 form(engine, folder.Paths());

@@ -508,6 +508,27 @@ TEST(UserLevelCacheTest, OnlyChangesOlderThanTheSettleTimeAreSettled) {
   }
 }
 
+// Another program rewrites the settled file in place: same inode, same size, same modification
+// time. Only the change time tells, and the cache must look at it even for "Levels.vrl", whose
+// folder it does not look at. Changes are taken as settled at once, so the first result is kept.
+TEST(UserLevelCacheTest, ARewriteInPlaceWithTheSameSizeAndTimeIsSeen) {
+  TempFolder folder;
+  const std::string path = folder / "Levels.vrl";
+  ASSERT_TRUE(WriteUserLevel(path, 4, PatternBoard(4), "d").ok());
+  UserLevelCache cache(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(12));  // beyond coarse time stamps
+  ASSERT_EQ(cache.Load(folder.Path(), 4).level.cells, ReadUserLevel(path, 4).cells);
+  ASSERT_EQ(cache.Load(folder.Path(), 4).level.cells, ReadUserLevel(path, 4).cells);
+  std::this_thread::sleep_for(std::chrono::milliseconds(12));
+  std::string changed = ReadFileText(path);
+  changed.replace(changed.find(MakeLevelString(PatternBoard(4))), 100,
+                  MakeLevelString(PatternBoard(5)));
+  RewriteInPlaceKeepingTheTime(path, changed);
+  std::this_thread::sleep_for(std::chrono::milliseconds(12));
+  EXPECT_EQ(cache.Load(folder.Path(), 4).level.cells, ReadUserLevel(path, 4).cells);
+  ExpectSameCells(cache.Load(folder.Path(), 4).level.cells, PatternBoard(5));
+}
+
 // With changes taken as settled at once, the cache keeps its result between calls; every result
 // must still be what a fresh read gives. The steps lie further apart than the file system's time
 // stamps are coarse, which is what taking changes as settled at once assumes.

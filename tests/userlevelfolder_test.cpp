@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"OwnFolderStaysBeside", 0755, Nobody, false, "/xdg/data", "/home/ann", Beside},
         FolderCase{"WritableButNotOwnGoesToXdgData", 0777, 0, false, "/xdg/data", "/home/ann",
                    "/xdg/data/DRAVELON/"},
+        // Write permission without the right to enter: no file can be made there either.
         FolderCase{"OwnButNotEnterableGoesToXdgData", 0600, Nobody, false, "/xdg/data", "/home/ann",
                    "/xdg/data/DRAVELON/"},
         FolderCase{"NotWritableGoesToXdgData", 0755, 0, false, "/xdg/data", "/home/ann",

@@ -34,6 +34,7 @@ LevelCounts CountLevel(const Board& cells) {
       counts.red += code == CellRed;
       counts.purple += code == CellPurple;
       counts.blue += code == CellBlue;
+      counts.empty += code == CellEmpty;
     }
   }
   return counts;
@@ -47,6 +48,12 @@ std::vector<std::string_view> SaveMessages(const LevelCounts& counts) {
   if (counts.slotCount > 90) messages.push_back("WARNING your level seems Big !");
   if (counts.slotCount < 10) messages.push_back("WARNING your level seems too little !");
   return messages;
+}
+
+std::optional<std::string> UnplayableLevelMessage(const LevelCounts& counts, int level) {
+  if (counts.empty >= UserLevelMinEmptySlots) return std::nullopt;
+  return "User level " + std::to_string(level) + " has fewer than " +
+         std::to_string(UserLevelMinEmptySlots) + " empty slots: the game will not start it.";
 }
 
 std::optional<int> UpDownStep(int position, Direction direction) {
@@ -69,8 +76,8 @@ std::string DateLabelText(std::string_view date) {
   return "Created on : " + std::string(date);
 }
 
-std::string FileLabelText(std::string_view folder) {
-  return std::string(folder) + " Levels.vrl";
+std::string FileLabelText(std::string_view folder, std::string_view fileName) {
+  return std::string(folder) + " " + std::string(fileName);
 }
 
 std::string_view StatusText(bool unsaved) {

@@ -42,10 +42,14 @@ struct LevelCounts {
   int red = 0;
   int purple = 0;
   int blue = 0;
+  int empty = 0;  // empty slots (CellEmpty)
 };
 LevelCounts CountLevel(const Board& cells);
 // The warnings shown before a save, in order; none of them stops it.
 std::vector<std::string_view> SaveMessages(const LevelCounts& counts);
+// The warning shown after those when the game will not start level `level` (too few empty slots
+// to move into); nothing when it will. It does not stop the save either.
+std::optional<std::string> UnplayableLevelMessage(const LevelCounts& counts, int level);
 
 // Level browser: the up-down control keeps its own position 0..100 and reports a step only when
 // that position moves; the level follows within 1..50.
@@ -58,9 +62,10 @@ std::optional<int> UpDownStep(int position, Direction direction);
 int BrowseTarget(int level, Direction direction);
 
 // Label texts.
-std::string LevelLabelText(int level);               // "USER LEVEL 7 /50"
-std::string DateLabelText(std::string_view date);    // "Created on : " + date
-std::string FileLabelText(std::string_view folder);  // folder + " Levels.vrl"
+std::string LevelLabelText(int level);             // "USER LEVEL 7 /50"
+std::string DateLabelText(std::string_view date);  // "Created on : " + date
+// folder + " " + the name of the user level file in use ("levels.vrl" before the first save)
+std::string FileLabelText(std::string_view folder, std::string_view fileName);
 std::string_view StatusText(bool unsaved);
 
 // Top-left pixel of the miniature of cell [c][r] in the preview image.

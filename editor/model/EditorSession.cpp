@@ -18,6 +18,11 @@ std::string EditorSession::FilePath() const {
   return UserLevelPath(folder_, EditorLevelFileName);
 }
 
+std::string EditorSession::FileLabelNow() const {
+  const std::string path = FilePath();
+  return FileLabelText(folder_, std::string_view(path).substr(path.rfind('/') + 1));
+}
+
 void EditorSession::Changed() {
   if (onChanged_) onChanged_();
 }
@@ -77,14 +82,15 @@ bool EditorSession::Step(Direction direction) {
   unsaved_ = false;
   level_ = target;
   levelLabel_ = LevelLabelText(level_);
-  fileLabel_ = FileLabelText(folder_);
+  fileLabel_ = FileLabelNow();
   Load();
   return true;
 }
 
 void EditorSession::Load() {
   const std::string path = FilePath();
-  const UserLevel level = ReadUserLevel(path, level_);
+  const profile::ProfileFile file = profile::ProfileFile::Load(path);
+  const UserLevel level = ReadUserLevel(file, level_);
   dateLabel_ = DateLabelText(level.date);
   if (level.defined) {
     cells_ = level.cells;
@@ -93,6 +99,16 @@ void EditorSession::Load() {
   }
   RedrawGrid();
   RedrawPreview();
+  // Told at once, and once per problem rather than at every step through the levels: otherwise
+  // the file would look like fifty undefined levels until the first save failed.
+  if (file.Problem() != fileProblem_) {
+    fileProblem_ = file.Problem();
+    if (!fileProblem_.empty()) {
+      prompts_.Inform("User levels not read: " + fileProblem_ +
+                      ". Every level shows as not defined, and saving fails until the file can "
+                      "be read.");
+    }
+  }
   if (level.damaged) {
     prompts_.Inform("User level " + std::to_string(level_) + " in " + path +
                     " is damaged: its data is not 100 digits. It is shown as far as it could be "
@@ -102,16 +118,22 @@ void EditorSession::Load() {
 
 bool EditorSession::Save() {
   if (level_ < 1 || level_ > UserLevelCount) return false;
-  for (std::string_view message : SaveMessages(CountLevel(cells_))) {
-    prompts_.Inform(std::string(message));
-  }
-  fileLabel_ = FileLabelText(folder_);
+  const LevelCounts counts = CountLevel(cells_);
+  for (std::string_view message : SaveMessages(counts)) prompts_.Inform(std::string(message));
+  if (const auto unplayable = UnplayableLevelMessage(counts, level_)) prompts_.Inform(*unplayable);
+  fileLabel_ = FileLabelNow();
   Changed();
   const std::string path = FilePath();
   // The user's data folder may not exist yet; the write then reports the failure.
   CreateUserLevelFolder(folder_);
-  const profile::Result written = WriteUserLevel(path, level_, cells_, today_());
+  const std::string date = today_();
+  const profile::Result written = WriteUserLevel(path, level_, cells_, date);
   unsaved_ = !written.ok();
+  if (written.ok()) {
+    // What the file holds now: its date, and its name once a save has created it.
+    dateLabel_ = DateLabelText(date);
+    fileLabel_ = FileLabelNow();
+  }
   RedrawGrid();
   if (!written.ok()) {
     prompts_.Inform("User level " + std::to_string(level_) + " was not saved: " + written.error);

@@ -76,6 +76,7 @@ class EditorSession {
 
  private:
   void Load();
+  std::string FileLabelNow() const;  // the folder and the name of the file in use
   void Changed();
   bool ConfirmLeave();
 
@@ -97,6 +98,7 @@ class EditorSession {
   std::string dateLabel_ = "????";
   std::string statusLabel_ = "????";
   std::string fileLabel_ = "File";
+  std::string fileProblem_;  // why the user level file could not be read, last time it was told
 };
 
 }  // namespace editor

@@ -36,9 +36,12 @@ const QStringList DescriptionText = {
     "",
     "Uninstallation:",
     "-------------",
-    "Delete the directory that holds the KRAKLIN programs",
-    "(or remove the kraklin package),",
-    "and the directories ~/.config/DRAVELON and ~/.local/share/DRAVELON too.",
+    "Remove the kraklin package (apt remove kraklin), or, after",
+    "cmake --install, delete the files listed in install_manifest.txt",
+    "in the build folder (see the README).",
+    "Neither touches your settings and user levels: delete",
+    "~/.config/DRAVELON and ~/.local/share/DRAVELON too,",
+    "and a Levels.vrl left beside the programs.",
 };
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Processes.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,4 +77,15 @@ std::string DesktopEntryValue(const std::string& app, const std::string& key) {
     if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
   }
   return "";
+}
+
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Starting and waiting for the real programs in end-to-end tests.
+// Starting and waiting for the real programs in end-to-end tests; running a check as another user.
 #include <spawn.h>
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,3 +30,8 @@ bool WindowHasIcon(const std::string& windowId);
 
 // The value of `key` in the desktop entry template desktop/<app>.desktop.in of the source tree.
 std::string DesktopEntryValue(const std::string& app, const std::string& key);
+
+// Runs `body` in a child process as the ordinary user "nobody" (65534), so that permissions hold
+// that root would pass by; the result is the child's exit code (the number of failed checks), 255
+// when the user could not be changed, 254 when the child did not exit normally. Needs root.
+int RunAsOrdinaryUser(const std::function<int()>& body);
