@@ -274,7 +274,8 @@ class InputGame : public ClosingGame {
 
   void OnFlip() override {
     if (device_ < 0) {
-      device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 0, 1);
+      // A plain joystick: one that SDL maps as a game controller plays as a pad instead.
+      device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 0, 1);
       if (device_ < 0 || (stick_ = SDL_JoystickOpen(device_)) == nullptr) {
         failure = SDL_GetError();
         engine_.Close();

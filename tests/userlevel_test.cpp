@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"NinetyNineDigits", Digits('1', 99), 99},
                     DamageCase{"LetterInTheMiddle", Digits('2', 50) + "x" + Digits('1', 49), 50},
                     DamageCase{"BlankInside", Digits('1', 10) + " " + Digits('1', 89), 10},
-                    DamageCase{"SignIsNoDigit", "-" + Digits('1', 99), 0},
+                    DamageCase{"SignIsNoDigit", std::string("-").append(Digits('1', 99)), 0},
                     DamageCase{"NulByte", Digits('3', 20) + std::string(1, '\0') + "1", 20},
                     DamageCase{"HighBytes", Digits('6', 5) + "\xC2\xB2" + Digits('1', 93), 5},
                     DamageCase{"MoreThanHundred", Digits('1', 100) + "x2", 100},
