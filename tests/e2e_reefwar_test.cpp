@@ -231,17 +231,20 @@ bool WaitForScreenshot(Game& game, int number, engine::Surface* shot,
 }
 
 // Presses I until a screenshot shows what `shows` wants (at most `limit`); the screenshot is left
-// in `shot`. Each I that comes too early costs nothing but a file.
+// in `shot`. Each I that comes too early costs nothing but a file. With `nudge`, every fourth
+// screenshot that does not show it is followed by that key: on a loaded machine a key sent while
+// the window was still being mapped can be lost.
 template <typename Shows>
 bool ScreenshotShowing(Game& game, int* shots, engine::Surface* shot, Shows shows,
-                       std::chrono::milliseconds limit) {
+                       std::chrono::milliseconds limit, const char* nudge = nullptr) {
   const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
+  for (int tries = 1; std::chrono::steady_clock::now() < end; ++tries) {
     Xdotool("key i");
     if (WaitForScreenshot(game, *shots + 1, shot, 1000ms)) {
       ++*shots;
       if (shows(*shot)) return true;
     }
+    if (nudge != nullptr && tries % 4 == 0) Xdotool(std::string("key ") + nudge);
   }
   return false;
 }
@@ -289,7 +292,7 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
     int compared = 0;
     return PictureDifferences(s, menuPicture, 175, 90, {}, &compared) == 0 && compared > 10000;
   };
-  ASSERT_TRUE(ScreenshotShowing(game, &shots, &shot, menuShown, 30000ms))
+  ASSERT_TRUE(ScreenshotShowing(game, &shots, &shot, menuShown, 30000ms, "space"))
       << "the main menu's picture is not where it belongs";
   EXPECT_EQ(shot.Width(), 640);
   EXPECT_EQ(shot.Height(), 480);

@@ -11,6 +11,13 @@
 
 #include "engine/SdlEngine.h"
 
+// Leak checking is off in this program: opening the offscreen display here makes SDL load a
+// library that it unloads at exit with blocks still held, which can then no longer be told from
+// ours. The engine's own memory is checked by the other SDL tests and the headless tests.
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
+
 namespace {
 
 using engine::JoyDirection;
