@@ -180,7 +180,10 @@ class TForm1 : public engine::GameHandlers {
   void ChargeUserlevel(std::uint8_t level);
   bool UserLevelFileExists() const;  // the existence test of start-up
   bool UserLevelFilePresent = false;
-  std::string settingsPath;       // the settings file, given at creation
+  std::string settingsPath;  // the settings file, given at creation
+  // What the player is told once in the start window about a settings file that could not be
+  // used (and where it went); empty when all is well.
+  std::string settingsNotice;
   std::string programFolder;      // where the user level file is looked for
   UserLevelCache userLevelCache;  // the file read again only when it changed
 

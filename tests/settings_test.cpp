@@ -141,7 +141,7 @@ TEST_F(SettingsFile, UnchangedRunStoresAllEighteenValuesAsDecimalText) {
 TEST_F(SettingsFile, EveryValueRoundTripsExactly) {
   Settings s;
   s.options = {1, 2, 50, {0, 0, 1, 1}, 3};
-  s.playerName = {"", "  spaced ", "\"QUOTED\"", ""};
+  s.playerName = {"", "  sp ", "\"QUO\"", ""};
   s.highScoreTable = {"LEVEL 50         ", "LEVEL 49         A;B=C[D]", "'x'", "", " ", "\t"};
   s.SIZEX = INT32_MIN;
   s.SIZEY = INT32_MAX;
@@ -367,26 +367,87 @@ TEST_F(GameWindowSettings, UnusableConfigFolderGivesDefaultsAndOneLine) {
   EXPECT_EQ(ReadFileText(folder / "plain"), "a file, not a folder");
 }
 
-TEST_F(GameWindowSettings, HugeFileGivesDefaultsIsNamedAndKept) {
+// A settings file that cannot be used goes aside with its bytes, the run starts from the
+// defaults, the player is told where the old file went, and the close writes a fresh file.
+enum class Damage { Huge, Folder, OddUtf16 };
+
+class DamagedSettings : public GameWindowSettings, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSettings, GoesAsideWholeAndAFreshFileIsWritten) {
   std::filesystem::create_directories(folder / "config/DRAVELON");
   const off_t huge = off_t{64} << 30;  // sparse: takes no room on the disk
-  {
-    const int fd = ::open(settingsFile.c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, huge), 0);
-    ::close(fd);
+  const std::string oddUtf16 = std::string("\xFF\xFE[\0K\0R", 7);
+  switch (GetParam()) {
+    case Damage::Huge: {
+      const int fd = ::open(settingsFile.c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::ftruncate(fd, huge), 0);
+      ::close(fd);
+      break;
+    }
+    case Damage::Folder:
+      std::filesystem::create_directories(settingsFile + "/inside");
+      break;
+    case Damage::OddUtf16:
+      WriteFileText(settingsFile, oddUtf16);
+      break;
   }
+  // An earlier damaged file keeps its name.
+  WriteFileText(settingsFile + ".damaged", "older");
+  const std::string aside = settingsFile + ".damaged-2";
   testing::internal::CaptureStderr();
   TForm1 form(engine, folder.Paths());
   const std::string atStart = testing::internal::GetCapturedStderr();
   ExpectSameSettings(form.settings, Settings{});
-  EXPECT_NE(atStart.find(settingsFile), std::string::npos) << atStart;
+  EXPECT_NE(atStart.find(aside), std::string::npos) << atStart;
+  EXPECT_NE(form.settingsNotice.find(aside), std::string::npos) << form.settingsNotice;
+  EXPECT_EQ(ReadFileText(settingsFile + ".damaged"), "older");
+  switch (GetParam()) {
+    case Damage::Huge:
+      EXPECT_EQ(std::filesystem::file_size(aside), static_cast<std::uintmax_t>(huge));
+      break;
+    case Damage::Folder:
+      EXPECT_TRUE(std::filesystem::is_directory(aside + "/inside"));
+      break;
+    case Damage::OddUtf16:
+      EXPECT_EQ(ReadFileText(aside), oddUtf16);
+      break;
+  }
   form.settings.SIZEX = 30;
   testing::internal::CaptureStderr();
   form.FormClose();
-  const std::string atClose = testing::internal::GetCapturedStderr();
-  EXPECT_NE(atClose.find(settingsFile), std::string::npos) << atClose;
-  EXPECT_EQ(std::filesystem::file_size(settingsFile), static_cast<std::uintmax_t>(huge));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  TForm1 next(engine, folder.Paths());
+  EXPECT_EQ(next.settings.SIZEX, 30);
+  EXPECT_EQ(next.settingsNotice, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSettings,
+                         testing::Values(Damage::Huge, Damage::Folder, Damage::OddUtf16));
+
+// An edited file with a name of 600,000 characters and one lost challenge: what the close writes
+// is still a file the next run reads.
+TEST_F(GameWindowSettings, HugeNameNeverMakesAFileTheNextRunRefuses) {
+  std::filesystem::create_directories(folder / "config/DRAVELON");
+  const std::string name(600000, 'N');
+  WriteFileText(settingsFile, "[KRAKLIN]\r\nNAME1=" + name + "\r\n");
+  {
+    TForm1 form(engine, folder.Paths());
+    ASSERT_EQ(form.settings.playerName[1], name);
+    form.play.ChallengeLevel = 3;
+    form.EnterChallengeResult();
+    form.settings.playerName[2] = "ABCDEFGHIJ";  // longer than a name can be typed
+    testing::internal::CaptureStderr();
+    form.FormClose();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  testing::internal::CaptureStderr();
+  TForm1 next(engine, folder.Paths());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(next.settings.playerName[1], name);  // unchanged by the run: kept as the file held it
+  EXPECT_EQ(next.settings.playerName[2], "ABCDEFG");
+  // "LEVEL 03" and nine blanks take 17 of the 64 characters a stored line keeps.
+  EXPECT_EQ(next.settings.highScoreTable[3], "LEVEL 03         " + std::string(47, 'N'));
 }
 
 }  // namespace
