@@ -166,6 +166,11 @@ class TForm1 : public engine::GameHandlers {
   void TurnProcessing();
   void ordinateurreflechis(std::uint8_t colour);  // chooses the computer's move, starts its delay
   void EnterChallengeResult();                    // high-score entry for ChallengeLevel
+  // Whether the level just decided enters a challenge result when its celebration ends.
+  bool ChallengeResultDue() const;
+  // Leaving during a celebration: the result it would have entered is entered now, so that no
+  // way of closing the game loses it.
+  void EnterCelebratedResult();
   void Triescore();
   void PlayRulesSound(int n);  // from its beginning, cutting off the same sound
 

@@ -32,6 +32,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormClose() {
+  EnterCelebratedResult();
   if (settingsPath.empty()) {
     std::fprintf(stderr, "reefwar: settings not saved: no home folder for KRAKLIN.ini\n");
     return;
