@@ -71,6 +71,10 @@ void TForm1::GOchalenge() {
 // undecided and the pacing timers stopped. The demo's own timer keeps running during a demo.
 void TForm1::ResetLevel(bool demo) {
   play.SelectedCell = {};
+  // A selection of the level before must not move a creature of this one: no move source, and no
+  // target mark on the new board.
+  play.MoveSource = {};
+  effaceselection(play.board);
   play.CreatureCount = {};
   play.turn = 1;
   ++play.turnSerial;
