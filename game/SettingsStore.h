@@ -50,5 +50,6 @@ std::string SettingsFilePath();
 // new name; empty when nothing could be moved (the reason in `error`).
 std::string MoveDamagedFileAside(const std::string& path, std::string& error);
 
-// Creates the folder of the file and its missing parents; false when that fails.
+// Creates the folder of the file and its missing parents, each with mode 0700; false when that
+// fails.
 bool CreateParentFolders(const std::string& filePath);

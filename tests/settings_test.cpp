@@ -2,6 +2,7 @@
 // window's read at creation and write at close.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -222,6 +223,18 @@ TEST_F(GameWindowSettings, CreationMakesTheFolderAndReadsDefaults) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "config/DRAVELON"));
   EXPECT_FALSE(FileExists(settingsFile));  // the file itself waits for the close
   ExpectSameSettings(form.settings, Settings{});
+}
+
+// Whatever the umask lets through, the folders made for the settings are the user's alone.
+TEST_F(GameWindowSettings, FoldersMadeForTheSettingsAreTheUsersAlone) {
+  const mode_t oldMask = ::umask(0);
+  { TForm1 form(engine, folder.Paths()); }
+  ::umask(oldMask);
+  for (const char* made : {"config", "config/DRAVELON"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / made).c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
 }
 
 TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
