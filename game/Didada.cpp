@@ -193,4 +193,7 @@ void TForm1::TimerFinTimer() {
 
 void TForm1::OnCloseRequest() {
   phase.QuitRequested = true;
+  // The exit starts now, not in the next frame: a minimised or hidden window runs no frames, and a
+  // close at logout must still write the settings.
+  TimerFin.SetEnabled(true);
 }

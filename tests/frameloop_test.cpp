@@ -213,6 +213,17 @@ TEST_F(FrameLoop, QuitDrawsNothingMoreAndFadesOut) {
   }
 }
 
+// A close while no frame runs (the window minimised or hidden, the desktop logging out): the
+// program ends and the settings are written all the same.
+TEST_F(FrameLoop, CloseWithoutFramesEndsAndWritesTheSettings) {
+  SkipPresentation();
+  form->settings.SIZEX = 12;
+  engine.RequestClose();
+  engine.Advance(50);  // timers only, no frame
+  EXPECT_TRUE(engine.CloseRequested());
+  EXPECT_NE(ReadFileText(folders.SettingsFile()).find("SIZEX=12\r\n"), std::string::npos);
+}
+
 TEST_F(FrameLoop, GameOverAndCongratulationTextsByPhase) {
   SkipPresentation();
   form->TimerDemo.SetEnabled(false);

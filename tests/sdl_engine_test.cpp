@@ -232,6 +232,23 @@ TEST_F(SdlEngineTest, NoFramesRunWhileTheWindowIsHiddenAndTimersGoOn) {
   EXPECT_GT(game.flipsAfterShow, game.flipsAtHide) << "frames go on once the window is shown";
 }
 
+// A hidden window's fade shows nothing (its present could wait for a refresh that never comes)
+// and leaves the palette black at once; a shown window's fade shows each step.
+TEST_F(SdlEngineTest, FadeOfAHiddenWindowPresentsNothing) {
+  engine::SdlEngine sdl;
+  sdl.Open();
+  sdl.SetPalette(engine::StandardPalette());
+  SDL_HideWindow(TheWindow());
+  const int before = sdl.FramesPresented();
+  sdl.FadeOut(50);
+  EXPECT_EQ(sdl.FramesPresented(), before);
+  EXPECT_EQ(sdl.GetPalette()[255], (engine::Rgb{0, 0, 0}));
+  SDL_ShowWindow(TheWindow());
+  sdl.SetPalette(engine::StandardPalette());
+  sdl.FadeOut(2);
+  EXPECT_EQ(sdl.FramesPresented(), before + 3);
+}
+
 TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
   enginetest::TempFolder assets("sdl-mix");
   enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());

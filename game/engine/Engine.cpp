@@ -174,6 +174,12 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
 void Engine::FadeOut(int steps) {
   const Palette original = palette_;
   steps = std::max(steps, 0);
+  // Nobody would see the fade, and a hidden window's present may wait for a refresh that never
+  // comes.
+  if (!FramesVisible()) {
+    palette_ = Palette{};
+    return;
+  }
   for (int k = steps; k >= 0; --k) {
     Palette faded;
     for (std::size_t i = 0; i < faded.size(); ++i) {

@@ -164,7 +164,7 @@ class Engine {
   void ReleaseCanvas();
   // Blocks: for k = steps down to 0 the palette becomes k / steps of itself and one frame is shown.
   // The screen palette stays black afterwards (so a later frame does not flash the picture back)
-  // until SetPalette restores it.
+  // until SetPalette restores it. While the window is not shown the palette turns black at once.
   void FadeOut(int steps);
   void SaveBitmap(const std::string& file) const;  // throws EngineError on failure
 
@@ -194,6 +194,8 @@ class Engine {
  protected:
   // Shows the back surface through the given palette.
   virtual void Present(const Palette& palette) = 0;
+  // Whether a presented frame can be seen now (false while the window is minimised or hidden).
+  virtual bool FramesVisible() const { return true; }
   // Sound output; a backend without a device leaves these empty.
   virtual void StartSoundOutput(int /*index*/, std::uint32_t /*fromMs*/) {}
   virtual void StopSoundOutput(int /*index*/) {}

@@ -272,6 +272,10 @@ void SdlEngine::Present(const Palette& palette) {
   ++d.framesPresented;
 }
 
+bool SdlEngine::FramesVisible() const {
+  return impl_->window != nullptr && !impl_->WindowHidden();
+}
+
 int SdlEngine::FramesPresented() const {
   return impl_->framesPresented;
 }

@@ -36,6 +36,7 @@ class SdlEngine : public Engine {
 
  protected:
   void Present(const Palette& palette) override;
+  bool FramesVisible() const override;
   void StartSoundOutput(int index, std::uint32_t fromMs) override;
   void StopSoundOutput(int index) override;
   void LoadSoundOutput(int index, const std::string& wavPath, SoundMix mix) override;
