@@ -14,8 +14,19 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- sound buffers
 
+std::uint32_t SoundBuffer::Elapsed() const {
+  // Unsigned arithmetic, so a sound that straddles the wrap of the 32-bit clock ends on time.
+  return engine_->Now() - *startedAt_;
+}
+
+bool SoundBuffer::OutputGoesOn() const {
+  // The output is the truth when it still plays: after a stall of the whole process (stopped and
+  // continued) it resumes where it was, later than the clock says.
+  return engine_->SoundOutputPlaying(index_);
+}
+
 void SoundBuffer::SettleNaturalEnd() {
-  if (startedAt_ && std::int64_t(engine_->Now()) >= *startedAt_ + lengthMs_) {
+  if (startedAt_ && Elapsed() >= lengthMs_ && !OutputGoesOn()) {
     startedAt_.reset();
     positionMs_ = 0;
   }
@@ -26,14 +37,14 @@ void SoundBuffer::Play() {
   SettleNaturalEnd();
   if (startedAt_) return;  // already playing: carries on
   if (positionMs_ >= lengthMs_) positionMs_ = 0;
-  startedAt_ = std::int64_t(engine_->Now()) - positionMs_;
+  startedAt_ = engine_->Now() - positionMs_;
   engine_->StartSoundOutput(index_, positionMs_);
 }
 
 void SoundBuffer::Stop() {
   SettleNaturalEnd();
   if (!startedAt_) return;
-  positionMs_ = std::uint32_t(std::int64_t(engine_->Now()) - *startedAt_);
+  positionMs_ = std::min(Elapsed(), lengthMs_);
   startedAt_.reset();
   engine_->StopSoundOutput(index_);
 }
@@ -45,8 +56,7 @@ void SoundBuffer::Replay() {
 }
 
 bool SoundBuffer::IsPlaying() const {
-  return !engine_->soundShutDown_ && startedAt_ &&
-         std::int64_t(engine_->Now()) < *startedAt_ + lengthMs_;
+  return !engine_->soundShutDown_ && startedAt_ && (Elapsed() < lengthMs_ || OutputGoesOn());
 }
 
 double GainFromCentibels(int centibels) {

@@ -61,7 +61,8 @@ class GameHandlers {
 };
 
 // One sound of the library. Its playing state follows the engine clock and the sound's length,
-// whether or not a sound device exists.
+// whether or not a sound device exists; a sound the device still plays past that (after the
+// process was stopped and continued) is playing until the device ends it.
 class SoundBuffer {
  public:
   void Play();    // plays once from the current position
@@ -76,8 +77,12 @@ class SoundBuffer {
   int index_ = 0;
   bool present_ = false;  // loaded or installed
   std::uint32_t lengthMs_ = 0;
-  std::uint32_t positionMs_ = 0;           // while stopped
-  std::optional<std::int64_t> startedAt_;  // clock value that corresponds to position 0
+  std::uint32_t positionMs_ = 0;            // while stopped
+  std::optional<std::uint32_t> startedAt_;  // clock value that corresponds to position 0
+  // Milliseconds since position 0, across the wrap of the clock.
+  std::uint32_t Elapsed() const;
+  // The sound output still plays this sound, whatever the clock says.
+  bool OutputGoesOn() const;
   // A sound that ran to its end is stopped and rewound.
   void SettleNaturalEnd();
 };
@@ -200,6 +205,8 @@ class Engine {
   virtual void StartSoundOutput(int /*index*/, std::uint32_t /*fromMs*/) {}
   virtual void StopSoundOutput(int /*index*/) {}
   virtual void LoadSoundOutput(int /*index*/, const std::string& /*wavPath*/, SoundMix /*mix*/) {}
+  // Whether the device still plays sound `index`; false without a device.
+  virtual bool SoundOutputPlaying(int /*index*/) const { return false; }
   // Canvas text: SdlEngine draws the system font; HeadlessEngine a stand-in needing no library.
   virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) = 0;
   // The seed StarInit gives the random generator.

@@ -327,6 +327,10 @@ void SdlEngine::StopSoundOutput(int index) {
   if (impl_->audio) Mix_HaltChannel(index);
 }
 
+bool SdlEngine::SoundOutputPlaying(int index) const {
+  return impl_->audio && Mix_Playing(index) != 0;
+}
+
 int SdlEngine::Run(GameHandlers& game) {
   Open();
   Impl& d = *impl_;

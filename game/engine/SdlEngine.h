@@ -39,6 +39,7 @@ class SdlEngine : public Engine {
   bool FramesVisible() const override;
   void StartSoundOutput(int index, std::uint32_t fromMs) override;
   void StopSoundOutput(int index) override;
+  bool SoundOutputPlaying(int index) const override;
   void LoadSoundOutput(int index, const std::string& wavPath, SoundMix mix) override;
   void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) override;
   std::uint32_t ClockSeed() const override;
