@@ -119,7 +119,7 @@ void TForm1::EcranFlip() {
   MoveBestList();
   if (!phase.MenuShown && !phase.GameInProgress && !phase.GameOverShown) DrawBestList();
   if (ShowFps) {
-    engine.GetCanvas().TextOut(10, 15, "FPS  : " + std::to_string(fps.FramesPerSecond));
+    CanvasText(10, 15, "FPS  : " + std::to_string(fps.FramesPerSecond));
     engine.ReleaseCanvas();
   }
   EndOfLevelCheck();

@@ -129,6 +129,8 @@ class TForm1 : public engine::GameHandlers {
   // --- bitmap text (DidadaText.cpp) ---
   void Affichetexte(std::int32_t x, std::int32_t y, const std::string& text);
   void Affichenombre(std::int32_t x, std::int32_t y, std::int32_t n);
+  // System-font text on the back surface's canvas; the bitmap font when the system has none.
+  void CanvasText(std::int32_t x, std::int32_t y, const std::string& text);
 
   // --- input (DidadaInput.cpp) ---
   void trouve(int key);  // key-down

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "Didada.h"
 #include "FrameMath.h"
@@ -222,6 +223,20 @@ TEST_F(FrameLoop, CloseWithoutFramesEndsAndWritesTheSettings) {
   engine.Advance(50);  // timers only, no frame
   EXPECT_TRUE(engine.CloseRequested());
   EXPECT_NE(ReadFileText(folders.SettingsFile()).find("SIZEX=12\r\n"), std::string::npos);
+}
+
+// Without any system font the frame-rate line is written with the bitmap font: the frame does
+// not fail, and "F" and "P" stand one and two pen steps (20 pixels) right of x = 10.
+TEST_F(FrameLoop, WithoutASystemFontTheFrameRateLineUsesTheBitmapFont) {
+  SkipPresentation();
+  engine.SetSystemFontMissing(true);
+  form->StarFieldOn = false;
+  form->ShowFps = true;
+  const int beeps = engine.Beeps();
+  engine.Frame();
+  EXPECT_EQ(engine.Beeps(), beeps) << "the frame failed";
+  EXPECT_TRUE(GlyphAt(30, 15));
+  EXPECT_TRUE(GlyphAt(50, 15));
 }
 
 TEST_F(FrameLoop, GameOverAndCongratulationTextsByPhase) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -420,6 +423,69 @@ TEST(SdlCanvasTest, TextUsesTheNearestPaletteColourOnWhiteOrOnNothing) {
   EXPECT_GT(counts[200], 20);
   EXPECT_EQ(counts[250], 0);
   EXPECT_EQ(counts[200] + counts[7], 640 * 480);
+}
+
+// fontconfig chooses the system font: with DejaVu absent it offers another sans font, and with no
+// font at all the canvas draws nothing, says so once, and tells its caller.
+class SystemFontLookup : public testing::Test {
+ protected:
+  // A fontconfig setup whose only font folder is `fonts` (with the given fonts copied in).
+  void UseOnly(const std::vector<std::string>& fonts) {
+    const std::filesystem::path dir = folder.Path() / "fonts";
+    std::filesystem::create_directories(dir);
+    for (const std::string& font : fonts) {
+      std::filesystem::copy_file(font, dir / std::filesystem::path(font).filename());
+    }
+    const std::string config = (folder.Path() / "fonts.conf").string();
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file,
+                 "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                 "<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n",
+                 dir.c_str(), (folder.Path() / "cache").c_str());
+    std::fclose(file);
+    const char* old = std::getenv("FONTCONFIG_FILE");
+    if (old != nullptr) oldConfig_ = old;
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  }
+  ~SystemFontLookup() override {
+    if (oldConfig_) {
+      setenv("FONTCONFIG_FILE", oldConfig_->c_str(), 1);
+    } else {
+      unsetenv("FONTCONFIG_FILE");
+    }
+  }
+  enginetest::TempFolder folder{"fonts"};
+
+ private:
+  std::optional<std::string> oldConfig_;
+};
+
+TEST_F(SystemFontLookup, AnotherSansFontWhenDejaVuIsMissing) {
+  const std::string liberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+  if (!std::filesystem::exists(liberation)) GTEST_SKIP() << "no Liberation Sans to offer";
+  UseOnly({liberation});
+  const std::vector<std::string> files = engine::SystemFontFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.front(), (folder.Path() / "fonts/LiberationSans-Regular.ttf").string());
+  engine::SdlEngine sdl;
+  sdl.Fill(7);
+  EXPECT_TRUE(sdl.GetCanvas().TextOut(10, 10, "FPS: 60"));
+  EXPECT_NE(sdl.BackSurface().At(10, 10), 7);
+}
+
+TEST_F(SystemFontLookup, NoFontAtAllIsToldOnceAndDrawsNothing) {
+  UseOnly({});
+  EXPECT_TRUE(engine::SystemFontFiles().empty());
+  engine::SdlEngine sdl;
+  sdl.Fill(7);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(sdl.GetCanvas().TextOut(10, 10, "FPS: 60"));
+  EXPECT_FALSE(sdl.GetCanvas().TextOut(10, 30, "again"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no system font"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+  EXPECT_EQ(sdl.BackSurface().At(10, 10), 7);
 }
 
 }  // namespace

@@ -177,8 +177,8 @@ Canvas& Engine::GetCanvas() {
 
 void Engine::ReleaseCanvas() {}
 
-void Canvas::TextOut(int x, int y, const std::string& text) {
-  engine_->DrawCanvasText(x, y, text, *this);
+bool Canvas::TextOut(int x, int y, const std::string& text) {
+  return engine_->DrawCanvasText(x, y, text, *this);
 }
 
 void Engine::FadeOut(int steps) {

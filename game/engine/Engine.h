@@ -121,7 +121,9 @@ struct CatalogueDescription {
 struct Canvas {
   Rgb fontColour{255, 0, 0};
   bool transparentBackground = false;  // opaque white by default
-  void TextOut(int x, int y, const std::string& text);
+  // False when there is no system font at all: nothing is drawn, and the caller draws the text
+  // in its own way.
+  bool TextOut(int x, int y, const std::string& text);
 
  private:
   friend class Engine;
@@ -208,7 +210,8 @@ class Engine {
   // Whether the device still plays sound `index`; false without a device.
   virtual bool SoundOutputPlaying(int /*index*/) const { return false; }
   // Canvas text: SdlEngine draws the system font; HeadlessEngine a stand-in needing no library.
-  virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) = 0;
+  // False when no system font exists (nothing drawn).
+  virtual bool DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) = 0;
   // The seed StarInit gives the random generator.
   virtual std::uint32_t ClockSeed() const { return Now(); }
   // Calls a handler; an EngineError ends it with a beep. False when it was ended so.

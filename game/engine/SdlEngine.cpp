@@ -14,6 +14,7 @@
 #include "FrameConvert.h"
 #include "SdlKeys.h"
 #include "SdlPads.h"
+#include "SdlSystemFont.h"
 
 namespace engine {
 
