@@ -272,6 +272,67 @@ TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
   EXPECT_EQ(Mix_Volume(20, -1), 13);
 }
 
+// The sound device goes away while the title music plays (the mixer closed under the game, as
+// when the sound server restarts, and SDL's removal event): the output is opened again on the
+// default device, the sounds and their volumes are loaded anew, and the music goes on.
+class DeviceLosingGame : public engine::GameHandlers {
+ public:
+  explicit DeviceLosingGame(engine::Engine& e) : engine_(e) {}
+  void OnInitialize() override {}
+  void OnFlip() override {
+    ++flips;
+    if (flips == 2) {
+      engine_.Sound(11).Play();  // 1.2 s long in the test catalogue
+      Mix_CloseAudio();
+      SDL_Event event{};
+      event.type = SDL_AUDIODEVICEREMOVED;
+      event.adevice.which = 2;
+      event.adevice.iscapture = 0;
+      SDL_PushEvent(&event);
+    }
+    if (flips == 6) {
+      int rate = 0;
+      Uint16 format = 0;
+      int channels = 0;
+      reopened = Mix_QuerySpec(&rate, &format, &channels) != 0;
+      musicGoesOn = Mix_Playing(11) != 0;
+      musicVolume = Mix_Volume(11, -1);
+      engine_.Close();
+    }
+  }
+  void OnKeyDown(int) override {}
+  void OnMouseMove(int, int, bool) override {}
+  void OnMouseUp(int, int, engine::MouseButton) override {}
+  void OnJoystick(engine::JoyDirection) override {}
+  void OnCloseRequest() override { engine_.Close(); }
+
+  int flips = 0;
+  bool reopened = false;
+  bool musicGoesOn = false;
+  int musicVolume = -1;
+
+ private:
+  engine::Engine& engine_;
+};
+
+TEST_F(SdlEngineTest, ALostSoundDeviceIsReopenedAndTheMusicGoesOn) {
+  enginetest::TempFolder assets("sdl-device");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
+  sdl.Open();
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) GTEST_SKIP() << "no sound output opened";
+  DeviceLosingGame game(sdl);
+  EXPECT_EQ(sdl.Run(game), 0);
+  EXPECT_TRUE(game.reopened);
+  EXPECT_TRUE(game.musicGoesOn);
+  // The title music's volume, -5.26 dB: 128 x 10^(-526 / 2000) = 69.9.
+  EXPECT_EQ(game.musicVolume, 70);
+}
+
 // Drives the joystick polling with SDL's virtual joystick, one position after the other (each once
 // the game has seen the one before), then the mouse mapping with events pushed into the queue.
 class InputGame : public ClosingGame {

@@ -212,6 +212,15 @@ SoundBuffer& Engine::Sound(int n) {
   return sounds_[n];
 }
 
+void Engine::ResumeSoundOutputs() {
+  if (soundShutDown_) return;
+  for (SoundBuffer& sound : sounds_) {
+    if (sound.startedAt_ && sound.Elapsed() < sound.lengthMs_) {
+      StartSoundOutput(sound.index_, sound.Elapsed());
+    }
+  }
+}
+
 void Engine::ShutDownSound() {
   for (SoundBuffer& sound : sounds_) sound.Stop();
   soundShutDown_ = true;

@@ -207,6 +207,9 @@ class Engine {
   virtual void StartSoundOutput(int /*index*/, std::uint32_t /*fromMs*/) {}
   virtual void StopSoundOutput(int /*index*/) {}
   virtual void LoadSoundOutput(int /*index*/, const std::string& /*wavPath*/, SoundMix /*mix*/) {}
+  // Starts the output of every sound that is playing from its position now: for a sound output
+  // that was opened anew.
+  void ResumeSoundOutputs();
   // Whether the device still plays sound `index`; false without a device.
   virtual bool SoundOutputPlaying(int /*index*/) const { return false; }
   // Canvas text: SdlEngine draws the system font; HeadlessEngine a stand-in needing no library.

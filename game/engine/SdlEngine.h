@@ -54,6 +54,12 @@ class SdlEngine : public Engine {
   std::uint32_t ClockSeed() const override;
 
  private:
+  // Opens the mixer on the default device and loads every sound into it; silent without one.
+  void OpenSoundOutput();
+  // A sound device added or removed: a lost output is reopened on the new default device (or
+  // when a device comes back), and the sounds that were playing go on from where they are.
+  void OnAudioDevice(bool added, bool capture);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<SdlSystemFont> font_;  // opened at the first canvas text
