@@ -153,15 +153,16 @@ TEST_F(LevelStart, ClearsTheMoveSourceAndLeavesThePointerAlone) {
   EXPECT_EQ(h.play().HoverGrid[4][4], 1);
 }
 
-// Red selected at (3, 9) in a free game on level 1; then a level with purple at (3, 9) and a
+// Red selected at (5, 9) in a free game on level 1; then a level with purple at (5, 9) and a
 // target mark at (2, 2) starts. Red's click on the mark moves nobody: the old selection is gone.
 TEST_F(LevelStart, ASelectionOfTheLevelBeforeMovesNothing) {
   h.StartFreeGame(1, 2, false, false, false);
-  ASSERT_EQ(h.play().board[3][9], CellRed);
-  h.ClickAt(Cell(3, 9));
+  ASSERT_EQ(h.play().board[5][9], CellRed);
+  h.Frame();  // the first tick releases input
+  h.ClickAt(Cell(5, 9));
   h.Frame();
-  ASSERT_EQ(h.play().MoveSource, Cell(3, 9));
-  Board next = MakeBoard({{3, 9, CellPurple}, {6, 6, CellRed}, {2, 3, CellEmpty}}, CellEmpty);
+  ASSERT_EQ(h.play().MoveSource, Cell(5, 9));
+  Board next = MakeBoard({{5, 9, CellPurple}, {6, 6, CellRed}}, CellEmpty);
   next[2][2] = CellCloneTarget;
   h.StartPosition(next, 2, false, false, false);
   ASSERT_EQ(h.play().turn, 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -272,9 +273,10 @@ TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
   EXPECT_EQ(Mix_Volume(20, -1), 13);
 }
 
-// The sound device goes away while the title music plays (the mixer closed under the game, as
-// when the sound server restarts, and SDL's removal event): the output is opened again on the
-// default device, the sounds and their volumes are loaded anew, and the music goes on.
+// The sound device goes away while the title music plays (SDL's removal event, as when the sound
+// server restarts): the output is opened again on the default device, the sounds are loaded anew
+// with their volumes (a volume changed on the old output shows whether it was), and the music
+// goes on from where it was.
 class DeviceLosingGame : public engine::GameHandlers {
  public:
   explicit DeviceLosingGame(engine::Engine& e) : engine_(e) {}
@@ -283,7 +285,7 @@ class DeviceLosingGame : public engine::GameHandlers {
     ++flips;
     if (flips == 2) {
       engine_.Sound(11).Play();  // 1.2 s long in the test catalogue
-      Mix_CloseAudio();
+      Mix_Volume(11, 5);         // only the old output has this
       SDL_Event event{};
       event.type = SDL_AUDIODEVICEREMOVED;
       event.adevice.which = 2;
@@ -331,6 +333,61 @@ TEST_F(SdlEngineTest, ALostSoundDeviceIsReopenedAndTheMusicGoesOn) {
   EXPECT_TRUE(game.musicGoesOn);
   // The title music's volume, -5.26 dB: 128 x 10^(-526 / 2000) = 69.9.
   EXPECT_EQ(game.musicVolume, 70);
+}
+
+// A loud mono WAV (8 bit, every sample +64 from the middle) of the given length.
+void WriteLoudWav(const std::filesystem::path& path, std::uint32_t bytes) {
+  enginetest::WriteWav(path.string(), 22050, 8, bytes);
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(file, nullptr);
+  std::fseek(file, 44, SEEK_SET);  // the samples follow the 44-byte header
+  const std::string loud(bytes, char(0x80 + 64));
+  std::fwrite(loud.data(), 1, loud.size(), file);
+  std::fclose(file);
+}
+
+struct ChannelSums {
+  double left = 0;
+  double right = 0;
+};
+
+// What the mixer sends to the device, added up per channel.
+void AddUpChannels(void* sums, Uint8* stream, int bytes) {
+  auto* s = static_cast<ChannelSums*>(sums);
+  const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+  for (int i = 0; i + 1 < bytes / 2; i += 2) {
+    s->left += std::abs(samples[i]);
+    s->right += std::abs(samples[i + 1]);
+  }
+}
+
+// The pan of the catalogue reaches the device: sound 0 (pan -1000) comes out 10 dB lower on the
+// right, a factor of 10^(-1000 / 2000) = 0.316; sound 2 (pan 0) equally on both sides.
+TEST_F(SdlEngineTest, EachSoundIsPannedAsItsDescriptionSays) {
+  enginetest::TempFolder assets("sdl-pan");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  WriteLoudWav(assets.Path() / "sounds/00-bloup2.wav", 22050);
+  WriteLoudWav(assets.Path() / "sounds/02-Select.wav", 22050);
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
+  sdl.Open();
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels != 2) {
+    GTEST_SKIP() << "no stereo sound output opened";
+  }
+  for (const auto& [sound, ratio] : {std::pair{0, 0.316}, std::pair{2, 1.0}}) {
+    SCOPED_TRACE(sound);
+    ChannelSums sums;
+    Mix_SetPostMix(AddUpChannels, &sums);
+    sdl.Sound(sound).Play();
+    SDL_Delay(300);
+    Mix_SetPostMix(nullptr, nullptr);
+    sdl.Sound(sound).Stop();
+    ASSERT_GT(sums.left, 0) << "the dummy device took no samples";
+    EXPECT_NEAR(sums.right / sums.left, ratio, 0.03);
+  }
 }
 
 // Drives the joystick polling with SDL's virtual joystick, one position after the other (each once
