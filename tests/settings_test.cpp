@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -150,12 +151,14 @@ TEST_F(SettingsFile, EveryValueRoundTripsExactly) {
   ExpectSameSettings(ReadSettings(path), s);
 }
 
-TEST_F(SettingsFile, LineBreakInANameCannotAddLines) {
+TEST_F(SettingsFile, LineBreakInANameOrLineCannotAddLines) {
   Settings s;
-  s.playerName[1] = "EVIL\r\n[KRAKLIN]\r\nSIZEX=99";
+  s.playerName[1] = "A\r\nB=9";
+  s.highScoreTable[0] = "EVIL\r\n[KRAKLIN]\r\nSIZEX=99";
   ASSERT_TRUE(WriteSettings(path, s).ok());
   const Settings back = ReadSettings(path);
-  EXPECT_EQ(back.playerName[1], "EVIL  [KRAKLIN]  SIZEX=99");
+  EXPECT_EQ(back.playerName[1], "A  B=9");
+  EXPECT_EQ(back.highScoreTable[0], "EVIL  [KRAKLIN]  SIZEX=99");
   EXPECT_EQ(back.SIZEX, 7);
 }
 
