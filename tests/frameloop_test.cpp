@@ -239,6 +239,41 @@ TEST_F(FrameLoop, WithoutASystemFontTheFrameRateLineUsesTheBitmapFont) {
   EXPECT_TRUE(GlyphAt(50, 15));
 }
 
+// With the star field off the background is colour 0, wherever nothing else is drawn.
+TEST_F(FrameLoop, StarFieldOffFillsTheBackgroundWithColourZero) {
+  SkipPresentation();
+  form->StarFieldOn = false;
+  form->phase.MenuShown = false;  // the best list circles; the corners stay clear of it
+  engine.Fill(7);
+  engine.Frame();
+  constexpr std::pair<int, int> clear[] = {{0, 0}, {639, 0}, {0, 479}, {639, 479}, {600, 250}};
+  for (const auto& [x, y] : clear) {
+    EXPECT_EQ(Pixel(x, y), 0) << x << ", " << y;
+  }
+}
+
+// The frame-rate line shows FramesPerSecond, not the frames of the running window: with 1234
+// frames a second and 5 frames so far, "FPS  : 1234" takes 11 cells of the headless stand-in
+// (7 pixels each, from x = 10), "FPS  : 6" would take 8.
+TEST_F(FrameLoop, FrameRateLineShowsTheFramesOfTheLastWholeSecond) {
+  SkipPresentation();
+  form->StarFieldOn = false;
+  form->ShowFps = true;
+  form->fps.windowOpen = true;
+  form->fps.FpsWindowStart = static_cast<std::int32_t>(engine.Now());
+  form->fps.FrameCount = 5;
+  form->fps.FramesPerSecond = 1234;
+  engine.Frame();
+  const std::uint8_t ink = Pixel(10 + 3, 15 + 6);  // inside the "F" cell
+  ASSERT_NE(ink, 0);
+  constexpr int Cell = engine::HeadlessTextCellWidth;
+  for (int i = 0; i < 11; ++i) {
+    const bool blank = i == 3 || i == 4 || i == 6;  // the blanks of "FPS  : "
+    EXPECT_EQ(Pixel(10 + Cell * i + 3, 15 + 6) == ink, !blank) << "cell " << i;
+  }
+  EXPECT_NE(Pixel(10 + Cell * 11 + 3, 15 + 6), ink) << "no twelfth character";
+}
+
 TEST_F(FrameLoop, GameOverAndCongratulationTextsByPhase) {
   SkipPresentation();
   form->TimerDemo.SetEnabled(false);

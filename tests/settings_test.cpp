@@ -142,7 +142,7 @@ TEST_F(SettingsFile, UnchangedRunStoresAllEighteenValuesAsDecimalText) {
 
 TEST_F(SettingsFile, EveryValueRoundTripsExactly) {
   Settings s;
-  s.options = {1, 2, 50, {0, 0, 1, 1}, 3};
+  s.options = {1, 2, 50, {0, 4, 5, 6}, 3};  // every stored value differs from every other
   s.playerName = {"", "  sp ", "\"QUO\"", ""};
   s.highScoreTable = {"LEVEL 50         ", "LEVEL 49         A;B=C[D]", "'x'", "", " ", "\t"};
   s.SIZEX = INT32_MIN;
@@ -278,6 +278,34 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
   ExpectSameSettings(next.settings, read);
   EXPECT_EQ(next.settings.options.startLevel, 10);
   EXPECT_EQ(next.settings.SIZEX, 20);
+}
+
+// Every value differs from every other, so a value stored under another's key shows: each key
+// line is checked against the value written by hand.
+TEST_F(GameWindowSettings, EachValueIsStoredUnderItsOwnKey) {
+  {
+    TForm1 form(engine, folder.Paths());
+    form.settings.options = {1, 2, 47, {0, 4, 5, 6}, 3};
+    form.settings.playerName = {"", "ANN", "BOB", "CY"};
+    form.settings.highScoreTable = {"LEVEL 40         A", "LEVEL 30         B",
+                                    "LEVEL 20         C", "LEVEL 10         D",
+                                    "LEVEL 09         E", "LEVEL 08         F"};
+    form.settings.SIZEX = 8;
+    form.settings.SIZEY = 9;
+    form.FormClose();
+  }
+  const std::string text = ReadFileText(settingsFile);
+  for (const char* line :
+       {"NAME1=ANN\r\n", "NAME2=BOB\r\n", "NAME3=CY\r\n", "1ST=LEVEL 40         A\r\n",
+        "2ND=LEVEL 30         B\r\n", "3RD=LEVEL 20         C\r\n", "4TH=LEVEL 10         D\r\n",
+        "5TH=LEVEL 09         E\r\n", "6TH=LEVEL 08         F\r\n", "OPTION1=1\r\n",
+        "OPTION2=2\r\n", "OPTION3=47\r\n", "OPTION4=4\r\n", "OPTION5=5\r\n", "OPTION6=6\r\n",
+        "OPTION7=3\r\n", "SIZEX=8\r\n", "SIZEY=9\r\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
+  TForm1 next(engine, folder.Paths());
+  EXPECT_EQ(next.settings.options.playerType, (std::array<std::uint8_t, 4>{0, 4, 5, 6}));
+  EXPECT_EQ(next.settings.options.startLevel, 47);
 }
 
 // Two copies of the game at once, each with its own window on the same settings file: the one
