@@ -335,6 +335,63 @@ TEST_F(SdlEngineTest, ALostSoundDeviceIsReopenedAndTheMusicGoesOn) {
   EXPECT_EQ(game.musicVolume, 70);
 }
 
+// No sound device when the game started (the output could not open): the first device SDL
+// reports added opens the output, with the sounds and their volumes.
+class DeviceAddingGame : public engine::GameHandlers {
+ public:
+  explicit DeviceAddingGame(engine::Engine& e) : engine_(e) {}
+  void OnInitialize() override {}
+  void OnFlip() override {
+    ++flips;
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (flips == 1) {
+      openAtStart = Mix_QuerySpec(&rate, &format, &channels) != 0;
+      setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device appears
+      SDL_Event event{};
+      event.type = SDL_AUDIODEVICEADDED;
+      event.adevice.which = 0;
+      event.adevice.iscapture = 0;
+      SDL_PushEvent(&event);
+    }
+    if (flips == 4) {
+      openAfterAdded = Mix_QuerySpec(&rate, &format, &channels) != 0;
+      volume = Mix_Volume(4, -1);
+      engine_.Close();
+    }
+  }
+  void OnKeyDown(int) override {}
+  void OnMouseMove(int, int, bool) override {}
+  void OnMouseUp(int, int, engine::MouseButton) override {}
+  void OnJoystick(engine::JoyDirection) override {}
+  void OnCloseRequest() override { engine_.Close(); }
+
+  int flips = 0;
+  bool openAtStart = true;
+  bool openAfterAdded = false;
+  int volume = -1;
+
+ private:
+  engine::Engine& engine_;
+};
+
+TEST_F(SdlEngineTest, ADeviceAddedWhenNoneWasOpenOpensTheOutput) {
+  enginetest::TempFolder assets("sdl-added");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
+  const std::string driver = std::getenv("SDL_AUDIODRIVER");  // set by SetUp
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);             // no device at start
+  DeviceAddingGame game(sdl);
+  EXPECT_EQ(sdl.Run(game), 0);
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  EXPECT_FALSE(game.openAtStart);
+  EXPECT_TRUE(game.openAfterAdded);
+  // Sound 4 of the catalogue, -7.89 dB: 128 x 10^(-789 / 2000) = 51.6.
+  EXPECT_EQ(game.volume, 52);
+}
+
 // A loud mono WAV (8 bit, every sample +64 from the middle) of the given length.
 void WriteLoudWav(const std::filesystem::path& path, std::uint32_t bytes) {
   enginetest::WriteWav(path.string(), 22050, 8, bytes);
