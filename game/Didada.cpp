@@ -119,7 +119,7 @@ void TForm1::EcranFlip() {
   MoveBestList();
   if (!phase.MenuShown && !phase.GameInProgress && !phase.GameOverShown) DrawBestList();
   if (ShowFps) {
-    engine.GetCanvas().TextOut(10, 15, "FPS  : " + std::to_string(fps.FramesPerSecond));
+    CanvasText(10, 15, "FPS  : " + std::to_string(fps.FramesPerSecond));
     engine.ReleaseCanvas();
   }
   EndOfLevelCheck();
@@ -193,4 +193,7 @@ void TForm1::TimerFinTimer() {
 
 void TForm1::OnCloseRequest() {
   phase.QuitRequested = true;
+  // The exit starts now, not in the next frame: a minimised or hidden window runs no frames, and a
+  // close at logout must still write the settings.
+  TimerFin.SetEnabled(true);
 }

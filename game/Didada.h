@@ -129,6 +129,8 @@ class TForm1 : public engine::GameHandlers {
   // --- bitmap text (DidadaText.cpp) ---
   void Affichetexte(std::int32_t x, std::int32_t y, const std::string& text);
   void Affichenombre(std::int32_t x, std::int32_t y, std::int32_t n);
+  // System-font text on the back surface's canvas; the bitmap font when the system has none.
+  void CanvasText(std::int32_t x, std::int32_t y, const std::string& text);
 
   // --- input (DidadaInput.cpp) ---
   void trouve(int key);  // key-down
@@ -166,6 +168,11 @@ class TForm1 : public engine::GameHandlers {
   void TurnProcessing();
   void ordinateurreflechis(std::uint8_t colour);  // chooses the computer's move, starts its delay
   void EnterChallengeResult();                    // high-score entry for ChallengeLevel
+  // Whether the level just decided enters a challenge result when its celebration ends.
+  bool ChallengeResultDue() const;
+  // Leaving during a celebration: the result it would have entered is entered now, so that no
+  // way of closing the game loses it.
+  void EnterCelebratedResult();
   void Triescore();
   void PlayRulesSound(int n);  // from its beginning, cutting off the same sound
 
@@ -180,7 +187,10 @@ class TForm1 : public engine::GameHandlers {
   void ChargeUserlevel(std::uint8_t level);
   bool UserLevelFileExists() const;  // the existence test of start-up
   bool UserLevelFilePresent = false;
-  std::string settingsPath;       // the settings file, given at creation
+  std::string settingsPath;  // the settings file, given at creation
+  // What the player is told once in the start window about a settings file that could not be
+  // used (and where it went); empty when all is well.
+  std::string settingsNotice;
   std::string programFolder;      // where the user level file is looked for
   UserLevelCache userLevelCache;  // the file read again only when it changed
 

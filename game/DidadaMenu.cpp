@@ -168,12 +168,12 @@ void TForm1::DrawHelpLines(bool challenge) {
       break;
   }
   canvas.transparentBackground = true;
-  if (!hint.empty()) canvas.TextOut(HelpX, 16, hint);
+  if (!hint.empty()) CanvasText(HelpX, 16, hint);
   if (row >= RowFirstPlayer && row < RowDifficulty &&
       settings.options.playerType[row - 2] != PlayerTypeComputer) {
-    canvas.TextOut(HelpX, 31, " Press Enter to change Player Name ");
+    CanvasText(HelpX, 31, " Press Enter to change Player Name ");
   }
-  canvas.TextOut(HelpX, 1, " Press ESC to go back.  Move arrows UP DOWN LEFT and RIGHT to select ");
+  CanvasText(HelpX, 1, " Press ESC to go back.  Move arrows UP DOWN LEFT and RIGHT to select ");
   // The frame-rate line shares the canvas and keeps its opaque background; the colour stays.
   canvas.transparentBackground = false;
   engine.ReleaseCanvas();

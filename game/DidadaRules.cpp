@@ -71,6 +71,10 @@ void TForm1::GOchalenge() {
 // undecided and the pacing timers stopped. The demo's own timer keeps running during a demo.
 void TForm1::ResetLevel(bool demo) {
   play.SelectedCell = {};
+  // A selection of the level before must not move a creature of this one: no move source, and no
+  // target mark on the new board.
+  play.MoveSource = {};
+  effaceselection(play.board);
   play.CreatureCount = {};
   play.turn = 1;
   ++play.turnSerial;
@@ -218,14 +222,27 @@ void TForm1::EndOfLevelCheck() {
   }
 }
 
+bool TForm1::ChallengeResultDue() const {
+  const bool redWon = play.Bounce[1] > BounceInPlay;
+  const std::uint8_t level = play.ChallengeLevel;
+  return level != 0 && (!redWon || level == LastChallengeLevel);
+}
+
+void TForm1::EnterCelebratedResult() {
+  if (!TimerJoie.Enabled()) return;
+  TimerJoie.SetEnabled(false);
+  if (ChallengeResultDue()) EnterChallengeResult();
+}
+
 void TForm1::TimerJoieTimer() {
   TimerJoie.SetEnabled(false);
   const bool redWon = play.Bounce[1] > BounceInPlay;
+  const bool resultDue = ChallengeResultDue();
   play.Bounce = {0, BounceAfterCelebration, BounceAfterCelebration, BounceAfterCelebration};
   play.InputHeld = false;
 
   std::uint8_t& level = play.ChallengeLevel;
-  if (level != 0 && (!redWon || level == LastChallengeLevel)) EnterChallengeResult();
+  if (resultDue) EnterChallengeResult();
 
   if (level == 0 && phase.GameInProgress) {
     Timergameov.SetEnabled(true);

@@ -9,10 +9,22 @@ void TForm1::FormCreate() {
   // The folder is made now so that the write at close only has the file to create.
   if (!settingsPath.empty()) CreateParentFolders(settingsPath);
   const profile::ProfileFile file = profile::ProfileFile::Load(settingsPath);
-  // A damaged file is left as it is: the defaults are played, and the write at close refuses it.
   if (!file.Problem().empty()) {
-    std::fprintf(stderr, "reefwar: settings file not read, defaults used: %s\n",
-                 file.Problem().c_str());
+    // A file that cannot be read would refuse every later write too, and every run would lose its
+    // settings: it goes aside, whole, and the close writes a fresh one.
+    std::string error;
+    const std::string aside = MoveDamagedFileAside(settingsPath, error);
+    if (!aside.empty()) {
+      std::fprintf(stderr, "reefwar: settings file not read, defaults used: %s; moved to %s\n",
+                   file.Problem().c_str(), aside.c_str());
+      settingsNotice = "Your settings file could not be read. It was moved to " + aside +
+                       ", and the game starts from the default settings.";
+    } else {
+      std::fprintf(stderr, "reefwar: settings file not read, defaults used: %s; %s\n",
+                   file.Problem().c_str(), error.c_str());
+      settingsNotice = "Your settings file " + settingsPath +
+                       " cannot be read or replaced, so nothing will be saved: " + error + ".";
+    }
   }
   settings = ReadSettings(file);
   settingsAsRead = settings;
@@ -20,6 +32,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormClose() {
+  EnterCelebratedResult();
   if (settingsPath.empty()) {
     std::fprintf(stderr, "reefwar: settings not saved: no home folder for KRAKLIN.ini\n");
     return;

@@ -32,6 +32,12 @@ void TForm1::Affichetexte(std::int32_t x, std::int32_t y, const std::string& tex
   }
 }
 
+void TForm1::CanvasText(std::int32_t x, std::int32_t y, const std::string& text) {
+  // Without any system font the text is still shown, in the game's own font, rather than fail
+  // every frame that writes it.
+  if (!engine.GetCanvas().TextOut(x, y, text)) Affichetexte(x, y, text);
+}
+
 void TForm1::Affichenombre(std::int32_t x, std::int32_t y, std::int32_t n) {
   const std::int32_t tens = n / 10;
   const std::int32_t units = n % 10;

@@ -2,6 +2,7 @@
 // The settings the game keeps between runs: the option bytes of the options screen, the player
 // names, the best challenge results and the board spacing.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,13 @@ struct GameOptions {
 };
 
 constexpr int HighScoreLines = 6;
+
+// What the settings file keeps of a text at most: a player name as long as the options screen
+// lets one be typed, any other line far longer than the game makes one. An edited file may hold
+// longer texts; they are read and shown as stored, but never written back longer, so the game can
+// never grow its own file past what it reads.
+constexpr std::size_t StoredNameMax = 7;
+constexpr std::size_t StoredLineMax = 64;
 
 struct Settings {
   GameOptions options;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "HighScores.h"
@@ -55,10 +56,10 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
   return static_cast<std::int32_t>(signedValue);
 }
 
-// Names and high-score lines are stored so that they read back exactly; a line break cannot be
-// stored in a profile line and becomes a blank.
-std::string TextValue(const std::string& text) {
-  std::string oneLine = text;
+// Names and high-score lines are stored so that they read back exactly, up to `limit`
+// characters; a line break cannot be stored in a profile line and becomes a blank.
+std::string TextValue(const std::string& text, std::size_t limit) {
+  std::string oneLine = text.substr(0, limit);
   for (char& c : oneLine) {
     if (c == '\r' || c == '\n') c = ' ';
   }
@@ -121,8 +122,10 @@ profile::Result WriteSettings(const std::string& path, const Settings& s) {
   auto put = [&](const char* key, std::string value) {
     entries.push_back({section, key, std::move(value)});
   };
-  for (int i = 0; i < 3; ++i) put(NameKeys[i], TextValue(s.playerName[i + 1]));
-  for (int i = 0; i < HighScoreLines; ++i) put(HighScoreKeys[i], TextValue(s.highScoreTable[i]));
+  for (int i = 0; i < 3; ++i) put(NameKeys[i], TextValue(s.playerName[i + 1], StoredNameMax));
+  for (int i = 0; i < HighScoreLines; ++i) {
+    put(HighScoreKeys[i], TextValue(s.highScoreTable[i], StoredLineMax));
+  }
   put("OPTION1", std::to_string(s.options.gameType));
   put("OPTION2", std::to_string(s.options.playerCount));
   put("OPTION3", std::to_string(s.options.startLevel));
@@ -143,7 +146,7 @@ profile::Result WriteChangedSettings(const std::string& path, const Settings& as
   const std::string section(SettingsSection);
   auto text = [&](const char* key, const std::string& read, const std::string& value) {
     if (value != read || !file.Find(SettingsSection, key)) {
-      entries.push_back({section, key, TextValue(value)});
+      entries.push_back({section, key, TextValue(value, StoredNameMax)});
     }
   };
   auto number = [&](const char* key, std::int32_t read, std::int32_t value,
@@ -163,7 +166,7 @@ profile::Result WriteChangedSettings(const std::string& path, const Settings& as
   for (int i = 0; i < HighScoreLines; ++i) {
     // The merged list is this run's word on every line, whatever the file held.
     if (table[i] != inFile.highScoreTable[i] || !file.Find(SettingsSection, HighScoreKeys[i])) {
-      entries.push_back({section, HighScoreKeys[i], TextValue(table[i])});
+      entries.push_back({section, HighScoreKeys[i], TextValue(table[i], StoredLineMax)});
     }
   }
   const GameOptions& r = asRead.options;
@@ -205,6 +208,24 @@ std::string SettingsFilePath() {
   return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), home);
 }
 
+std::string MoveDamagedFileAside(const std::string& path, std::string& error) {
+  constexpr int MaxTries = 100;
+  for (int n = 1; n <= MaxTries; ++n) {
+    // Built with append: GCC 12 at -O3 misreads "-" + std::to_string(n) as an overlapping copy.
+    std::string aside = path;
+    aside.append(".damaged");
+    if (n > 1) aside.append("-").append(std::to_string(n));
+    struct stat st {};
+    if (::lstat(aside.c_str(), &st) == 0) continue;  // an earlier damaged file keeps its name
+    // The link itself, not what it leads to, when the settings file is a symbolic link.
+    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    error = "cannot move " + path + " to " + aside + ": " + std::strerror(errno);
+    return {};
+  }
+  error = "cannot move " + path + " aside: every name for it is taken";
+  return {};
+}
+
 bool CreateParentFolders(const std::string& filePath) {
   const std::size_t slash = filePath.rfind('/');
   if (slash == std::string::npos || slash == 0) return true;
@@ -212,7 +233,9 @@ bool CreateParentFolders(const std::string& filePath) {
   for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
     if (pos != folder.size() && folder[pos] != '/') continue;
     const std::string part = folder.substr(0, pos);
-    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    // The user's alone, as the XDG rules ask of the folders they name (and as the user level
+    // folder is made).
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   struct stat st {};
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

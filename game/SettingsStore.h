@@ -45,5 +45,11 @@ std::string SettingsFilePath(const char* xdgConfigHome, const char* home);
 // The same from the process environment (and the password database when $HOME is unset).
 std::string SettingsFilePath();
 
-// Creates the folder of the file and its missing parents; false when that fails.
+// Moves a settings file that cannot be used out of the way, keeping its bytes, to a free name
+// beside it that says so: "KRAKLIN.ini.damaged", else "KRAKLIN.ini.damaged-2", -3, ... Returns the
+// new name; empty when nothing could be moved (the reason in `error`).
+std::string MoveDamagedFileAside(const std::string& path, std::string& error);
+
+// Creates the folder of the file and its missing parents, each with mode 0700; false when that
+// fails.
 bool CreateParentFolders(const std::string& filePath);

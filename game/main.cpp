@@ -29,7 +29,7 @@ bool StartWindowQuits(char* programName, TForm1& form) {
     char* argv[] = {programName, nullptr};
     const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
     startup::LinkToDesktopEntry("com.dravelon.Kraklin");
-    TForm2 start([&form] { form.FormClose(); });
+    TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(form.settingsNotice));
     start.exec();
     quit = start.QuitChosen();
   }

@@ -421,7 +421,14 @@ Result WriteProfileStrings(const std::string& path, std::span<const Entry> entri
   if (!decoded) return {"cannot write " + path + ": UTF-16 text of an odd number of bytes"};
   const std::string updated = ApplyWrites(decoded->text, entries);
   if (status == ReadStatus::Ok && updated == decoded->text) return {};
-  Result result = ReplaceFileAtomically(*target, EncodeFileText(decoded->encoding, updated));
+  const std::string bytes = EncodeFileText(decoded->encoding, updated);
+  // A file the reader would refuse is never made: the write fails and the old file stays usable.
+  if (bytes.size() > MaxProfileFileBytes) {
+    return {"cannot write " + path + ": it would grow to " + std::to_string(bytes.size()) +
+            " bytes, more than the " + std::to_string(MaxProfileFileBytes) +
+            " bytes a file may hold to be read"};
+  }
+  Result result = ReplaceFileAtomically(*target, bytes);
   if (!result.ok() && *target != path) result.error += " (through " + path + ")";
   return result;
 }

@@ -10,7 +10,8 @@
 // at the start of the file is skipped, and a file in UTF-16 with a byte order mark is read as its
 // text. A line starting with "[" but holding no "]" is a broken header: it ends the section before
 // it and opens one that no name matches, so its keys are never taken for keys of the section above.
-// A file larger than MaxProfileFileBytes is damaged: it is not read, and never written.
+// A file larger than MaxProfileFileBytes is damaged: it is not read, and never written; nor is a
+// write made that would make a file larger than that.
 //
 // Writing: an existing key gets its new value in place, keeping the spelling of its name; a new key
 // goes after the last key line of its section (right after the header when it has none); a new

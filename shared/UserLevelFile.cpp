@@ -69,6 +69,11 @@ std::optional<LoadedLevelFile> TryLoad(const std::string& path) {
   return std::nullopt;
 }
 
+bool IsLevelDigit(char c) {
+  return c == '0' + CellNone || c == '0' + CellEmpty || c == '0' + CellRed ||
+         c == '0' + CellPurple || c == '0' + CellBlue;
+}
+
 }  // namespace
 
 std::optional<std::string> FindUserLevelFile(const std::string& folder) {
@@ -114,8 +119,9 @@ int DecodeLevelString(std::string_view data, Board& cells) {
   for (int k = 0; k < LevelStringLength; ++k) {
     const int col = k % BoardSide + 1;
     const int row = k / BoardSide + 1;
-    const bool digit =
-        taken == k && k < static_cast<int>(data.size()) && data[k] >= '0' && data[k] <= '9';
+    // A level holds holes, slots and creatures only: a target mark or another digit would give
+    // a position no game can reach (a mark the rules take for a move of the last selection).
+    const bool digit = taken == k && k < static_cast<int>(data.size()) && IsLevelDigit(data[k]);
     if (digit) {
       cells[col][row] = static_cast<std::uint8_t>(data[k] - '0');
       ++taken;

@@ -40,8 +40,8 @@ std::string UserLevelPath();
 struct UserLevel {
   std::string date{LevelNotDefined};  // the Creation Date value, or "NOT DEFINED"
   bool defined = false;
-  // The Data value did not begin with 100 decimal digits; `cells` holds the cells before the
-  // first fault and CellNone after it.
+  // The Data value did not begin with 100 cell digits (0, 1, 2, 3 or 6); `cells` holds the cells
+  // before the first fault and CellNone after it.
   bool damaged = false;
   Board cells{};  // columns and rows 1..10; the border stays 0
 };
@@ -58,6 +58,7 @@ profile::Result WriteUserLevel(const std::string& path, int n, const Board& cell
 // The 100 digits of the cells, row by row, each row from column 1 to 10; the cells must be 0..9.
 std::string MakeLevelString(const Board& cells);
 // Fills columns and rows 1..10 of `cells` from the digits of `data` in the same order, stopping at
-// the first character that is not a digit or at the end of the text; the cells after the stop are
-// set to CellNone. Returns how many cells were taken from the text (100 when it is whole).
+// the first character that is not the digit of a level's cell (0, 1, 2, 3 or 6) or at the end of
+// the text; the cells after the stop are set to CellNone. Returns how many cells were taken from
+// the text (100 when it is whole).
 int DecodeLevelString(std::string_view data, Board& cells);

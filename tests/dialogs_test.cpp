@@ -94,6 +94,28 @@ TEST_F(DialogsTest, StartWindowLayout) {
   }
 }
 
+// A settings file that could not be used is told once, on a line under the description.
+TEST_F(DialogsTest, StartWindowTellsWhereADamagedSettingsFileWent) {
+  TForm2 plain(nullptr);
+  EXPECT_EQ(plain.Notice, nullptr);
+  const QString notice =
+      "Your settings file could not be read. It was moved to "
+      "/home/u/.config/DRAVELON/KRAKLIN.ini.damaged, and the game starts "
+      "from the default settings.";
+  TForm2 start(nullptr, notice);
+  ASSERT_NE(start.Notice, nullptr);
+  EXPECT_EQ(start.Notice->toolTip(), notice);
+  QString shown = start.Notice->text();
+  shown.remove(QChar(0x200B));  // the break chances after each "/"
+  EXPECT_EQ(shown, notice);
+  const QRect memo = start.Memo1->geometry();
+  const QRect line = start.Notice->geometry();
+  EXPECT_EQ(line.top(), memo.bottom() + 1) << "right under the description";
+  EXPECT_EQ(line.bottom(), 142 + 123 - 1) << "where the description ended before";
+  EXPECT_EQ(line.width(), memo.width());
+  EXPECT_LE(start.Notice->heightForWidth(line.width()), line.height()) << "the whole text fits";
+}
+
 TEST_F(DialogsTest, DescriptionKeepsEveryLineButThePlatformFacts) {
   TForm2 start(nullptr);
   const QStringList expected = {

@@ -487,16 +487,25 @@ TEST_F(EditorSessionTest, DamagedLevelLoadsWhatIsValidTellsOnceAndSavesWhole) {
   EXPECT_TRUE(SameCells(stored.cells, s.EditorBoard()));
 }
 
-TEST_F(EditorSessionTest, OtherDigitsShowABareSlotAndSaveAsTheyAre) {
+// A target mark or any digit but 0, 1, 2, 3 and 6 is damage, as in the game: the editor says so
+// and shows the level up to it; a save stores a whole level of level codes.
+TEST_F(EditorSessionTest, AMarkOrOtherDigitIsDamageShownUpToIt) {
   Board odd{};
-  odd[1][1] = 4;
-  odd[2][1] = 9;
+  odd[1][1] = CellRed;
+  odd[2][1] = CellCloneTarget;
+  odd[3][1] = 9;
   Store(1, odd);
   EditorSession& s = Open();
-  EXPECT_EQ(s.Grid().At(20, 20), SlotBlue);
-  EXPECT_EQ(s.Grid().At(58, 20), SlotBlue);
+  ASSERT_EQ(prompts.informed.size(), 1u);
+  EXPECT_NE(prompts.informed[0].find("damaged"), std::string::npos) << prompts.informed[0];
+  EXPECT_EQ(s.EditorBoard()[1][1], CellRed);
+  EXPECT_EQ(s.EditorBoard()[2][1], CellNone);
+  EXPECT_EQ(s.EditorBoard()[3][1], CellNone);
   ASSERT_TRUE(s.Save());
-  EXPECT_TRUE(SameCells(ReadUserLevel(FilePath(), 1).cells, odd));
+  const UserLevel stored = ReadUserLevel(FilePath(), 1);
+  EXPECT_FALSE(stored.damaged);
+  EXPECT_EQ(stored.cells[1][1], CellRed);
+  EXPECT_EQ(stored.cells[2][1], CellNone);
 }
 
 TEST_F(EditorSessionTest, TheFirstSaveCreatesAMissingDataFolderAndTheLabelNamesIt) {

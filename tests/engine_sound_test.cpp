@@ -131,6 +131,57 @@ TEST_F(SoundTest, SoundsAreIndependent) {
   EXPECT_TRUE(sound.IsPlaying());
 }
 
+// The millisecond clock wraps after 49.7 days; a sound that straddles the wrap ends on time and
+// keeps its position when stopped. Starts just below the wrap, and at it.
+class SoundAcrossTheWrap : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(SoundAcrossTheWrap, EndsOnTimeAndResumesWhereItStopped) {
+  HeadlessEngine e(GetParam());
+  e.SetSoundLength(3, 1000);
+  engine::SoundBuffer& s = e.Sound(3);
+  s.Play();
+  e.Advance(400, 100);
+  s.Stop();
+  s.Play();  // from 400 ms
+  e.Advance(599, 100);
+  EXPECT_TRUE(s.IsPlaying());
+  e.Advance(1);
+  EXPECT_FALSE(s.IsPlaying());
+  ASSERT_EQ(e.SoundLog().size(), 3u);
+  EXPECT_EQ(e.SoundLog()[2].fromMs, 400u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SoundAcrossTheWrap,
+                         testing::Values(0xFFFFFFFFu - 500, 0xFFFFFFFFu - 999, 0xFFFFFFFFu, 0u));
+
+// A device that still plays a sound the clock says has ended: the process was stopped (Ctrl+Z)
+// and continued, and the device resumed where it was. The sound is playing until the device
+// ends it, and Stop stops the device.
+class StalledDevice : public HeadlessEngine {
+ public:
+  bool devicePlays = false;
+
+ protected:
+  bool SoundOutputPlaying(int) const override { return devicePlays; }
+};
+
+TEST(SoundAfterAStall, FollowsTheDeviceAndStopReachesIt) {
+  StalledDevice e;
+  e.SetSoundLength(4, 1000);
+  engine::SoundBuffer& s = e.Sound(4);
+  s.Play();
+  e.devicePlays = true;
+  e.Advance(5000, 100);  // the stall: the clock went on, the device did not
+  EXPECT_TRUE(s.IsPlaying());
+  s.Stop();
+  ASSERT_EQ(e.SoundLog().size(), 2u);
+  EXPECT_FALSE(e.SoundLog()[1].started) << "the device is told to stop";
+  e.devicePlays = false;
+  EXPECT_FALSE(s.IsPlaying());
+  s.Play();
+  EXPECT_EQ(e.SoundLog().back().fromMs, 0u) << "a sound stopped past its length starts again";
+}
+
 TEST_F(SoundTest, AnIndexWithoutASoundIsAnError) {
   EXPECT_THROW(engine.Sound(-1), engine::EngineError);
   EXPECT_THROW(engine.Sound(3), engine::EngineError) << "never loaded nor installed";

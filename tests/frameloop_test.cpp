@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "Didada.h"
 #include "FrameMath.h"
@@ -211,6 +212,66 @@ TEST_F(FrameLoop, QuitDrawsNothingMoreAndFadesOut) {
   for (const engine::Rgb& c : engine.LastPresentedPalette()) {
     EXPECT_EQ(c, (engine::Rgb{0, 0, 0}));
   }
+}
+
+// A close while no frame runs (the window minimised or hidden, the desktop logging out): the
+// program ends and the settings are written all the same.
+TEST_F(FrameLoop, CloseWithoutFramesEndsAndWritesTheSettings) {
+  SkipPresentation();
+  form->settings.SIZEX = 12;
+  engine.RequestClose();
+  engine.Advance(50);  // timers only, no frame
+  EXPECT_TRUE(engine.CloseRequested());
+  EXPECT_NE(ReadFileText(folders.SettingsFile()).find("SIZEX=12\r\n"), std::string::npos);
+}
+
+// Without any system font the frame-rate line is written with the bitmap font: the frame does
+// not fail, and "F" and "P" stand one and two pen steps (20 pixels) right of x = 10.
+TEST_F(FrameLoop, WithoutASystemFontTheFrameRateLineUsesTheBitmapFont) {
+  SkipPresentation();
+  engine.SetSystemFontMissing(true);
+  form->StarFieldOn = false;
+  form->ShowFps = true;
+  const int beeps = engine.Beeps();
+  engine.Frame();
+  EXPECT_EQ(engine.Beeps(), beeps) << "the frame failed";
+  EXPECT_TRUE(GlyphAt(30, 15));
+  EXPECT_TRUE(GlyphAt(50, 15));
+}
+
+// With the star field off the background is colour 0, wherever nothing else is drawn.
+TEST_F(FrameLoop, StarFieldOffFillsTheBackgroundWithColourZero) {
+  SkipPresentation();
+  form->StarFieldOn = false;
+  form->phase.MenuShown = false;  // the best list circles; the corners stay clear of it
+  engine.Fill(7);
+  engine.Frame();
+  constexpr std::pair<int, int> clear[] = {{0, 0}, {639, 0}, {0, 479}, {639, 479}, {600, 250}};
+  for (const auto& [x, y] : clear) {
+    EXPECT_EQ(Pixel(x, y), 0) << x << ", " << y;
+  }
+}
+
+// The frame-rate line shows FramesPerSecond, not the frames of the running window: with 1234
+// frames a second and 5 frames so far, "FPS  : 1234" takes 11 cells of the headless stand-in
+// (7 pixels each, from x = 10), "FPS  : 6" would take 8.
+TEST_F(FrameLoop, FrameRateLineShowsTheFramesOfTheLastWholeSecond) {
+  SkipPresentation();
+  form->StarFieldOn = false;
+  form->ShowFps = true;
+  form->fps.windowOpen = true;
+  form->fps.FpsWindowStart = static_cast<std::int32_t>(engine.Now());
+  form->fps.FrameCount = 5;
+  form->fps.FramesPerSecond = 1234;
+  engine.Frame();
+  const std::uint8_t ink = Pixel(10 + 3, 15 + 6);  // inside the "F" cell
+  ASSERT_NE(ink, 0);
+  constexpr int Cell = engine::HeadlessTextCellWidth;
+  for (int i = 0; i < 11; ++i) {
+    const bool blank = i == 3 || i == 4 || i == 6;  // the blanks of "FPS  : "
+    EXPECT_EQ(Pixel(10 + Cell * i + 3, 15 + 6) == ink, !blank) << "cell " << i;
+  }
+  EXPECT_NE(Pixel(10 + Cell * 11 + 3, 15 + 6), ink) << "no twelfth character";
 }
 
 TEST_F(FrameLoop, GameOverAndCongratulationTextsByPhase) {

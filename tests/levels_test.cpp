@@ -28,6 +28,60 @@ TEST(BuiltInLevels, EveryLevelHoldsOnlyLevelCodesAndEveryColour) {
   }
 }
 
+// The whole table against figures worked out once from the level strings, apart from the game's
+// code: per level the slots (non-zero cells), the red, purple and blue creatures, and the sum of
+// (k x digit) over the characters k = 1..100 of the string, which any changed, moved or swapped
+// digit changes.
+struct LevelFigures {
+  int level, slots, red, purple, blue, checksum;
+};
+
+constexpr LevelFigures ExpectedFigures[BuiltInLevelCount] = {
+    {1, 32, 1, 1, 1, 1931},  {2, 50, 4, 4, 4, 3089},  {3, 56, 2, 2, 2, 4212},
+    {4, 43, 1, 1, 1, 2599},  {5, 39, 2, 2, 2, 2920},  {6, 44, 1, 1, 1, 2447},
+    {7, 44, 2, 2, 2, 3114},  {8, 28, 2, 2, 2, 2303},  {9, 38, 2, 2, 2, 2725},
+    {10, 62, 1, 1, 1, 3322}, {11, 60, 5, 5, 5, 5556}, {12, 39, 3, 3, 3, 2828},
+    {13, 36, 1, 1, 1, 2171}, {14, 41, 2, 2, 2, 2735}, {15, 54, 1, 1, 1, 3340},
+    {16, 48, 2, 2, 2, 3300}, {17, 58, 2, 3, 3, 3943}, {18, 37, 1, 3, 3, 3089},
+    {19, 40, 1, 2, 2, 3035}, {20, 14, 1, 1, 1, 1093}, {21, 84, 12, 16, 12, 6614},
+    {22, 37, 1, 2, 2, 3716}, {23, 52, 2, 3, 3, 3597}, {24, 27, 1, 1, 1, 1805},
+    {25, 37, 1, 1, 1, 2192}, {26, 34, 1, 1, 1, 2448}, {27, 32, 1, 1, 1, 2026},
+    {28, 44, 1, 1, 1, 2797}, {29, 35, 1, 1, 1, 2863}, {30, 46, 1, 2, 2, 3081},
+    {31, 77, 7, 7, 7, 7945}, {32, 55, 3, 3, 3, 2270}, {33, 27, 2, 2, 2, 2408},
+    {34, 26, 2, 2, 2, 2352}, {35, 38, 3, 3, 3, 3090}, {36, 25, 3, 3, 3, 2896},
+    {37, 50, 1, 1, 1, 2969}, {38, 54, 1, 1, 1, 3201}, {39, 68, 4, 6, 6, 5619},
+    {40, 34, 2, 2, 2, 2633}, {41, 40, 1, 1, 1, 2646}, {42, 45, 1, 1, 1, 2796},
+    {43, 48, 1, 2, 2, 2779}, {44, 36, 1, 2, 3, 2862}, {45, 24, 1, 1, 2, 2075},
+    {46, 21, 1, 2, 2, 2428}, {47, 22, 1, 1, 1, 1680}, {48, 33, 1, 1, 1, 2695},
+    {49, 38, 3, 3, 2, 2399}, {50, 55, 1, 3, 3, 3741},
+};
+
+TEST(BuiltInLevels, WholeTableMatchesFiguresWorkedOutApart) {
+  for (const LevelFigures& f : ExpectedFigures) {
+    SCOPED_TRACE(f.level);
+    const Board& b = BuiltInLevel(f.level);
+    int slots = 0;
+    int checksum = 0;
+    std::array<int, 7> codes{};
+    // Character k of a level string is column (k - 1) mod 10 + 1 of row (k - 1) div 10 + 1.
+    for (int row = 1; row <= 10; ++row) {
+      for (int col = 1; col <= 10; ++col) {
+        const int k = (row - 1) * 10 + col;
+        const int code = b[col][row];
+        ASSERT_LT(code, 7);
+        slots += code != 0;
+        ++codes[code];
+        checksum += k * code;
+      }
+    }
+    EXPECT_EQ(slots, f.slots);
+    EXPECT_EQ(codes[CellRed], f.red);
+    EXPECT_EQ(codes[CellPurple], f.purple);
+    EXPECT_EQ(codes[CellBlue], f.blue);
+    EXPECT_EQ(checksum, f.checksum);
+  }
+}
+
 TEST(BuiltInLevels, KnownCellsOfSomeLevels) {
   struct Case {
     int level, col, row;

@@ -141,16 +141,35 @@ TEST_F(LevelStart, LevelNumbersOutsideTheTableGiveAnEmptyBoard) {
   EXPECT_EQ(h.play().LevelResult, ResultThreeWayTie);
 }
 
-TEST_F(LevelStart, LeavesPointerStateAlone) {
+TEST_F(LevelStart, ClearsTheMoveSourceAndLeavesThePointerAlone) {
   h.play().HoveredCell = Cell(4, 4);
   h.play().MoveSource = Cell(3, 3);
   h.play().ClickPending = true;
   h.play().HoverGrid[4][4] = 1;
   h.StartFreeGame(5, 3, false, false, false);
   EXPECT_EQ(h.play().HoveredCell, Cell(4, 4));
-  EXPECT_EQ(h.play().MoveSource, Cell(3, 3));
+  EXPECT_TRUE(h.play().MoveSource.IsNone());
   EXPECT_TRUE(h.play().ClickPending);
   EXPECT_EQ(h.play().HoverGrid[4][4], 1);
+}
+
+// Red selected at (5, 9) in a free game on level 1; then a level with purple at (5, 9) and a
+// target mark at (2, 2) starts. Red's click on the mark moves nobody: the old selection is gone.
+TEST_F(LevelStart, ASelectionOfTheLevelBeforeMovesNothing) {
+  h.StartFreeGame(1, 2, false, false, false);
+  ASSERT_EQ(h.play().board[5][9], CellRed);
+  h.Frame();  // the first tick releases input
+  h.ClickAt(Cell(5, 9));
+  h.Frame();
+  ASSERT_EQ(h.play().MoveSource, Cell(5, 9));
+  Board next = MakeBoard({{5, 9, CellPurple}, {6, 6, CellRed}}, CellEmpty);
+  next[2][2] = CellCloneTarget;
+  h.StartPosition(next, 2, false, false, false);
+  ASSERT_EQ(h.play().turn, 1);
+  h.ClickAt(Cell(2, 2));
+  h.Frame();
+  EXPECT_NE(h.play().board[2][2], CellPurple);
+  EXPECT_EQ(CountCreatures(h.play().board), (CreatureCounts{0, 1, 1, 0}));
 }
 
 // Two human players on an open board: red at (3, 3), purple far away at (8, 8).

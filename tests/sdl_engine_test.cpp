@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,6 +236,23 @@ TEST_F(SdlEngineTest, NoFramesRunWhileTheWindowIsHiddenAndTimersGoOn) {
   EXPECT_GT(game.flipsAfterShow, game.flipsAtHide) << "frames go on once the window is shown";
 }
 
+// A hidden window's fade shows nothing (its present could wait for a refresh that never comes)
+// and leaves the palette black at once; a shown window's fade shows each step.
+TEST_F(SdlEngineTest, FadeOfAHiddenWindowPresentsNothing) {
+  engine::SdlEngine sdl;
+  sdl.Open();
+  sdl.SetPalette(engine::StandardPalette());
+  SDL_HideWindow(TheWindow());
+  const int before = sdl.FramesPresented();
+  sdl.FadeOut(50);
+  EXPECT_EQ(sdl.FramesPresented(), before);
+  EXPECT_EQ(sdl.GetPalette()[255], (engine::Rgb{0, 0, 0}));
+  SDL_ShowWindow(TheWindow());
+  sdl.SetPalette(engine::StandardPalette());
+  sdl.FadeOut(2);
+  EXPECT_EQ(sdl.FramesPresented(), before + 3);
+}
+
 TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
   enginetest::TempFolder assets("sdl-mix");
   enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
@@ -250,6 +271,180 @@ TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
   EXPECT_EQ(Mix_Volume(0, -1), 128);
   EXPECT_EQ(Mix_Volume(5, -1), 40);
   EXPECT_EQ(Mix_Volume(20, -1), 13);
+}
+
+// The sound device goes away while the title music plays (SDL's removal event, as when the sound
+// server restarts): the output is opened again on the default device, the sounds are loaded anew
+// with their volumes (a volume changed on the old output shows whether it was), and the music
+// goes on from where it was.
+class DeviceLosingGame : public engine::GameHandlers {
+ public:
+  explicit DeviceLosingGame(engine::Engine& e) : engine_(e) {}
+  void OnInitialize() override {}
+  void OnFlip() override {
+    ++flips;
+    if (flips == 2) {
+      engine_.Sound(11).Play();  // 1.2 s long in the test catalogue
+      Mix_Volume(11, 5);         // only the old output has this
+      SDL_Event event{};
+      event.type = SDL_AUDIODEVICEREMOVED;
+      event.adevice.which = 2;
+      event.adevice.iscapture = 0;
+      SDL_PushEvent(&event);
+    }
+    if (flips == 6) {
+      int rate = 0;
+      Uint16 format = 0;
+      int channels = 0;
+      reopened = Mix_QuerySpec(&rate, &format, &channels) != 0;
+      musicGoesOn = Mix_Playing(11) != 0;
+      musicVolume = Mix_Volume(11, -1);
+      engine_.Close();
+    }
+  }
+  void OnKeyDown(int) override {}
+  void OnMouseMove(int, int, bool) override {}
+  void OnMouseUp(int, int, engine::MouseButton) override {}
+  void OnJoystick(engine::JoyDirection) override {}
+  void OnCloseRequest() override { engine_.Close(); }
+
+  int flips = 0;
+  bool reopened = false;
+  bool musicGoesOn = false;
+  int musicVolume = -1;
+
+ private:
+  engine::Engine& engine_;
+};
+
+TEST_F(SdlEngineTest, ALostSoundDeviceIsReopenedAndTheMusicGoesOn) {
+  enginetest::TempFolder assets("sdl-device");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
+  sdl.Open();
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) GTEST_SKIP() << "no sound output opened";
+  DeviceLosingGame game(sdl);
+  EXPECT_EQ(sdl.Run(game), 0);
+  EXPECT_TRUE(game.reopened);
+  EXPECT_TRUE(game.musicGoesOn);
+  // The title music's volume, -5.26 dB: 128 x 10^(-526 / 2000) = 69.9.
+  EXPECT_EQ(game.musicVolume, 70);
+}
+
+// No sound device when the game started (the output could not open): the first device SDL
+// reports added opens the output, with the sounds and their volumes.
+class DeviceAddingGame : public engine::GameHandlers {
+ public:
+  explicit DeviceAddingGame(engine::Engine& e) : engine_(e) {}
+  void OnInitialize() override {}
+  void OnFlip() override {
+    ++flips;
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (flips == 1) {
+      openAtStart = Mix_QuerySpec(&rate, &format, &channels) != 0;
+      setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device appears
+      SDL_Event event{};
+      event.type = SDL_AUDIODEVICEADDED;
+      event.adevice.which = 0;
+      event.adevice.iscapture = 0;
+      SDL_PushEvent(&event);
+    }
+    if (flips == 4) {
+      openAfterAdded = Mix_QuerySpec(&rate, &format, &channels) != 0;
+      volume = Mix_Volume(4, -1);
+      engine_.Close();
+    }
+  }
+  void OnKeyDown(int) override {}
+  void OnMouseMove(int, int, bool) override {}
+  void OnMouseUp(int, int, engine::MouseButton) override {}
+  void OnJoystick(engine::JoyDirection) override {}
+  void OnCloseRequest() override { engine_.Close(); }
+
+  int flips = 0;
+  bool openAtStart = true;
+  bool openAfterAdded = false;
+  int volume = -1;
+
+ private:
+  engine::Engine& engine_;
+};
+
+TEST_F(SdlEngineTest, ADeviceAddedWhenNoneWasOpenOpensTheOutput) {
+  enginetest::TempFolder assets("sdl-added");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
+  const std::string driver = std::getenv("SDL_AUDIODRIVER");  // set by SetUp
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);             // no device at start
+  DeviceAddingGame game(sdl);
+  EXPECT_EQ(sdl.Run(game), 0);
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  EXPECT_FALSE(game.openAtStart);
+  EXPECT_TRUE(game.openAfterAdded);
+  // Sound 4 of the catalogue, -7.89 dB: 128 x 10^(-789 / 2000) = 51.6.
+  EXPECT_EQ(game.volume, 52);
+}
+
+// A loud mono WAV (8 bit, every sample +64 from the middle) of the given length.
+void WriteLoudWav(const std::filesystem::path& path, std::uint32_t bytes) {
+  enginetest::WriteWav(path.string(), 22050, 8, bytes);
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(file, nullptr);
+  std::fseek(file, 44, SEEK_SET);  // the samples follow the 44-byte header
+  const std::string loud(bytes, char(0x80 + 64));
+  std::fwrite(loud.data(), 1, loud.size(), file);
+  std::fclose(file);
+}
+
+struct ChannelSums {
+  double left = 0;
+  double right = 0;
+};
+
+// What the mixer sends to the device, added up per channel.
+void AddUpChannels(void* sums, Uint8* stream, int bytes) {
+  auto* s = static_cast<ChannelSums*>(sums);
+  const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+  for (int i = 0; i + 1 < bytes / 2; i += 2) {
+    s->left += std::abs(samples[i]);
+    s->right += std::abs(samples[i + 1]);
+  }
+}
+
+// The pan of the catalogue reaches the device: sound 0 (pan -1000) comes out 10 dB lower on the
+// right, a factor of 10^(-1000 / 2000) = 0.316; sound 2 (pan 0) equally on both sides.
+TEST_F(SdlEngineTest, EachSoundIsPannedAsItsDescriptionSays) {
+  enginetest::TempFolder assets("sdl-pan");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  WriteLoudWav(assets.Path() / "sounds/00-bloup2.wav", 22050);
+  WriteLoudWav(assets.Path() / "sounds/02-Select.wav", 22050);
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
+  sdl.Open();
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels != 2) {
+    GTEST_SKIP() << "no stereo sound output opened";
+  }
+  for (const auto& [sound, ratio] : {std::pair{0, 0.316}, std::pair{2, 1.0}}) {
+    SCOPED_TRACE(sound);
+    ChannelSums sums;
+    Mix_SetPostMix(AddUpChannels, &sums);
+    sdl.Sound(sound).Play();
+    SDL_Delay(300);
+    Mix_SetPostMix(nullptr, nullptr);
+    sdl.Sound(sound).Stop();
+    ASSERT_GT(sums.left, 0) << "the dummy device took no samples";
+    EXPECT_NEAR(sums.right / sums.left, ratio, 0.03);
+  }
 }
 
 // Drives the joystick polling with SDL's virtual joystick, one position after the other (each once
@@ -403,6 +598,69 @@ TEST(SdlCanvasTest, TextUsesTheNearestPaletteColourOnWhiteOrOnNothing) {
   EXPECT_GT(counts[200], 20);
   EXPECT_EQ(counts[250], 0);
   EXPECT_EQ(counts[200] + counts[7], 640 * 480);
+}
+
+// fontconfig chooses the system font: with DejaVu absent it offers another sans font, and with no
+// font at all the canvas draws nothing, says so once, and tells its caller.
+class SystemFontLookup : public testing::Test {
+ protected:
+  // A fontconfig setup whose only font folder is `fonts` (with the given fonts copied in).
+  void UseOnly(const std::vector<std::string>& fonts) {
+    const std::filesystem::path dir = folder.Path() / "fonts";
+    std::filesystem::create_directories(dir);
+    for (const std::string& font : fonts) {
+      std::filesystem::copy_file(font, dir / std::filesystem::path(font).filename());
+    }
+    const std::string config = (folder.Path() / "fonts.conf").string();
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file,
+                 "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                 "<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n",
+                 dir.c_str(), (folder.Path() / "cache").c_str());
+    std::fclose(file);
+    const char* old = std::getenv("FONTCONFIG_FILE");
+    if (old != nullptr) oldConfig_ = old;
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  }
+  ~SystemFontLookup() override {
+    if (oldConfig_) {
+      setenv("FONTCONFIG_FILE", oldConfig_->c_str(), 1);
+    } else {
+      unsetenv("FONTCONFIG_FILE");
+    }
+  }
+  enginetest::TempFolder folder{"fonts"};
+
+ private:
+  std::optional<std::string> oldConfig_;
+};
+
+TEST_F(SystemFontLookup, AnotherSansFontWhenDejaVuIsMissing) {
+  const std::string liberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+  if (!std::filesystem::exists(liberation)) GTEST_SKIP() << "no Liberation Sans to offer";
+  UseOnly({liberation});
+  const std::vector<std::string> files = engine::SystemFontFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.front(), (folder.Path() / "fonts/LiberationSans-Regular.ttf").string());
+  engine::SdlEngine sdl;
+  sdl.Fill(7);
+  EXPECT_TRUE(sdl.GetCanvas().TextOut(10, 10, "FPS: 60"));
+  EXPECT_NE(sdl.BackSurface().At(10, 10), 7);
+}
+
+TEST_F(SystemFontLookup, NoFontAtAllIsToldOnceAndDrawsNothing) {
+  UseOnly({});
+  EXPECT_TRUE(engine::SystemFontFiles().empty());
+  engine::SdlEngine sdl;
+  sdl.Fill(7);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(sdl.GetCanvas().TextOut(10, 10, "FPS: 60"));
+  EXPECT_FALSE(sdl.GetCanvas().TextOut(10, 30, "again"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no system font"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+  EXPECT_EQ(sdl.BackSurface().At(10, 10), 7);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // window's read at creation and write at close.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -140,8 +142,8 @@ TEST_F(SettingsFile, UnchangedRunStoresAllEighteenValuesAsDecimalText) {
 
 TEST_F(SettingsFile, EveryValueRoundTripsExactly) {
   Settings s;
-  s.options = {1, 2, 50, {0, 0, 1, 1}, 3};
-  s.playerName = {"", "  spaced ", "\"QUOTED\"", ""};
+  s.options = {1, 2, 50, {0, 4, 5, 6}, 3};  // every stored value differs from every other
+  s.playerName = {"", "  sp ", "\"QUO\"", ""};
   s.highScoreTable = {"LEVEL 50         ", "LEVEL 49         A;B=C[D]", "'x'", "", " ", "\t"};
   s.SIZEX = INT32_MIN;
   s.SIZEY = INT32_MAX;
@@ -149,12 +151,14 @@ TEST_F(SettingsFile, EveryValueRoundTripsExactly) {
   ExpectSameSettings(ReadSettings(path), s);
 }
 
-TEST_F(SettingsFile, LineBreakInANameCannotAddLines) {
+TEST_F(SettingsFile, LineBreakInANameOrLineCannotAddLines) {
   Settings s;
-  s.playerName[1] = "EVIL\r\n[KRAKLIN]\r\nSIZEX=99";
+  s.playerName[1] = "A\r\nB=9";
+  s.highScoreTable[0] = "EVIL\r\n[KRAKLIN]\r\nSIZEX=99";
   ASSERT_TRUE(WriteSettings(path, s).ok());
   const Settings back = ReadSettings(path);
-  EXPECT_EQ(back.playerName[1], "EVIL  [KRAKLIN]  SIZEX=99");
+  EXPECT_EQ(back.playerName[1], "A  B=9");
+  EXPECT_EQ(back.highScoreTable[0], "EVIL  [KRAKLIN]  SIZEX=99");
   EXPECT_EQ(back.SIZEX, 7);
 }
 
@@ -224,6 +228,18 @@ TEST_F(GameWindowSettings, CreationMakesTheFolderAndReadsDefaults) {
   ExpectSameSettings(form.settings, Settings{});
 }
 
+// Whatever the umask lets through, the folders made for the settings are the user's alone.
+TEST_F(GameWindowSettings, FoldersMadeForTheSettingsAreTheUsersAlone) {
+  const mode_t oldMask = ::umask(0);
+  { TForm1 form(engine, folder.Paths()); }
+  ::umask(oldMask);
+  for (const char* made : {"config", "config/DRAVELON"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / made).c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
+}
+
 TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
   Settings changed;
   {
@@ -262,6 +278,34 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
   ExpectSameSettings(next.settings, read);
   EXPECT_EQ(next.settings.options.startLevel, 10);
   EXPECT_EQ(next.settings.SIZEX, 20);
+}
+
+// Every value differs from every other, so a value stored under another's key shows: each key
+// line is checked against the value written by hand.
+TEST_F(GameWindowSettings, EachValueIsStoredUnderItsOwnKey) {
+  {
+    TForm1 form(engine, folder.Paths());
+    form.settings.options = {1, 2, 47, {0, 4, 5, 6}, 3};
+    form.settings.playerName = {"", "ANN", "BOB", "CY"};
+    form.settings.highScoreTable = {"LEVEL 40         A", "LEVEL 30         B",
+                                    "LEVEL 20         C", "LEVEL 10         D",
+                                    "LEVEL 09         E", "LEVEL 08         F"};
+    form.settings.SIZEX = 8;
+    form.settings.SIZEY = 9;
+    form.FormClose();
+  }
+  const std::string text = ReadFileText(settingsFile);
+  for (const char* line :
+       {"NAME1=ANN\r\n", "NAME2=BOB\r\n", "NAME3=CY\r\n", "1ST=LEVEL 40         A\r\n",
+        "2ND=LEVEL 30         B\r\n", "3RD=LEVEL 20         C\r\n", "4TH=LEVEL 10         D\r\n",
+        "5TH=LEVEL 09         E\r\n", "6TH=LEVEL 08         F\r\n", "OPTION1=1\r\n",
+        "OPTION2=2\r\n", "OPTION3=47\r\n", "OPTION4=4\r\n", "OPTION5=5\r\n", "OPTION6=6\r\n",
+        "OPTION7=3\r\n", "SIZEX=8\r\n", "SIZEY=9\r\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
+  TForm1 next(engine, folder.Paths());
+  EXPECT_EQ(next.settings.options.playerType, (std::array<std::uint8_t, 4>{0, 4, 5, 6}));
+  EXPECT_EQ(next.settings.options.startLevel, 47);
 }
 
 // Two copies of the game at once, each with its own window on the same settings file: the one
@@ -367,26 +411,87 @@ TEST_F(GameWindowSettings, UnusableConfigFolderGivesDefaultsAndOneLine) {
   EXPECT_EQ(ReadFileText(folder / "plain"), "a file, not a folder");
 }
 
-TEST_F(GameWindowSettings, HugeFileGivesDefaultsIsNamedAndKept) {
+// A settings file that cannot be used goes aside with its bytes, the run starts from the
+// defaults, the player is told where the old file went, and the close writes a fresh file.
+enum class Damage { Huge, Folder, OddUtf16 };
+
+class DamagedSettings : public GameWindowSettings, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSettings, GoesAsideWholeAndAFreshFileIsWritten) {
   std::filesystem::create_directories(folder / "config/DRAVELON");
   const off_t huge = off_t{64} << 30;  // sparse: takes no room on the disk
-  {
-    const int fd = ::open(settingsFile.c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, huge), 0);
-    ::close(fd);
+  const std::string oddUtf16 = std::string("\xFF\xFE[\0K\0R", 7);
+  switch (GetParam()) {
+    case Damage::Huge: {
+      const int fd = ::open(settingsFile.c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::ftruncate(fd, huge), 0);
+      ::close(fd);
+      break;
+    }
+    case Damage::Folder:
+      std::filesystem::create_directories(settingsFile + "/inside");
+      break;
+    case Damage::OddUtf16:
+      WriteFileText(settingsFile, oddUtf16);
+      break;
   }
+  // An earlier damaged file keeps its name.
+  WriteFileText(settingsFile + ".damaged", "older");
+  const std::string aside = settingsFile + ".damaged-2";
   testing::internal::CaptureStderr();
   TForm1 form(engine, folder.Paths());
   const std::string atStart = testing::internal::GetCapturedStderr();
   ExpectSameSettings(form.settings, Settings{});
-  EXPECT_NE(atStart.find(settingsFile), std::string::npos) << atStart;
+  EXPECT_NE(atStart.find(aside), std::string::npos) << atStart;
+  EXPECT_NE(form.settingsNotice.find(aside), std::string::npos) << form.settingsNotice;
+  EXPECT_EQ(ReadFileText(settingsFile + ".damaged"), "older");
+  switch (GetParam()) {
+    case Damage::Huge:
+      EXPECT_EQ(std::filesystem::file_size(aside), static_cast<std::uintmax_t>(huge));
+      break;
+    case Damage::Folder:
+      EXPECT_TRUE(std::filesystem::is_directory(aside + "/inside"));
+      break;
+    case Damage::OddUtf16:
+      EXPECT_EQ(ReadFileText(aside), oddUtf16);
+      break;
+  }
   form.settings.SIZEX = 30;
   testing::internal::CaptureStderr();
   form.FormClose();
-  const std::string atClose = testing::internal::GetCapturedStderr();
-  EXPECT_NE(atClose.find(settingsFile), std::string::npos) << atClose;
-  EXPECT_EQ(std::filesystem::file_size(settingsFile), static_cast<std::uintmax_t>(huge));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  TForm1 next(engine, folder.Paths());
+  EXPECT_EQ(next.settings.SIZEX, 30);
+  EXPECT_EQ(next.settingsNotice, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSettings,
+                         testing::Values(Damage::Huge, Damage::Folder, Damage::OddUtf16));
+
+// An edited file with a name of 600,000 characters and one lost challenge: what the close writes
+// is still a file the next run reads.
+TEST_F(GameWindowSettings, HugeNameNeverMakesAFileTheNextRunRefuses) {
+  std::filesystem::create_directories(folder / "config/DRAVELON");
+  const std::string name(600000, 'N');
+  WriteFileText(settingsFile, "[KRAKLIN]\r\nNAME1=" + name + "\r\n");
+  {
+    TForm1 form(engine, folder.Paths());
+    ASSERT_EQ(form.settings.playerName[1], name);
+    form.play.ChallengeLevel = 3;
+    form.EnterChallengeResult();
+    form.settings.playerName[2] = "ABCDEFGHIJ";  // longer than a name can be typed
+    testing::internal::CaptureStderr();
+    form.FormClose();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  testing::internal::CaptureStderr();
+  TForm1 next(engine, folder.Paths());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(next.settings.playerName[1], name);  // unchanged by the run: kept as the file held it
+  EXPECT_EQ(next.settings.playerName[2], "ABCDEFG");
+  // "LEVEL 03" and nine blanks take 17 of the 64 characters a stored line keeps.
+  EXPECT_EQ(next.settings.highScoreTable[3], "LEVEL 03         " + std::string(47, 'N'));
 }
 
 }  // namespace

@@ -123,7 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"NulByte", Digits('3', 20) + std::string(1, '\0') + "1", 20},
                     DamageCase{"HighBytes", Digits('6', 5) + "\xC2\xB2" + Digits('1', 93), 5},
                     DamageCase{"MoreThanHundred", Digits('1', 100) + "x2", 100},
-                    DamageCase{"OtherDigitsLoadAsCodes", "4578945789" + Digits('0', 90), 100}),
+                    // Only the codes a level holds: 0, 1, 2, 3 and 6. A target mark (4, 5)
+                    // or any other digit is damage, as a letter is.
+                    DamageCase{"AllFiveCodes", "0123601236" + Digits('6', 90), 100},
+                    DamageCase{"CloneMark", Digits('1', 11) + "4" + Digits('1', 88), 11},
+                    DamageCase{"JumpMark", "5" + Digits('1', 99), 0},
+                    DamageCase{"Seven", Digits('2', 30) + "7" + Digits('1', 69), 30},
+                    DamageCase{"Eight", Digits('3', 98) + "81", 98},
+                    DamageCase{"Nine", Digits('0', 99) + "9", 99}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 struct ReadCase {
@@ -273,6 +280,28 @@ TEST_F(UserLevelFiles, FailedSaveKeepsTheWholeOldFile) {
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
   EXPECT_EQ(ReadFileText(path), old);
+}
+
+// One more save must never make a file that neither program would read again.
+TEST_F(UserLevelFiles, SaveThatWouldPassTheSizeLimitIsRefusedWithTheReason) {
+  const std::string path = folder / "levels.vrl";
+  ASSERT_TRUE(WriteUserLevel(path, 1, PatternBoard(1), "d").ok());
+  // A comment fills the file up to 100 bytes below the limit; a level adds about 200.
+  const std::string nearlyFull =
+      ReadFileText(path) + ";" +
+      std::string(profile::MaxProfileFileBytes - 103 - ReadFileText(path).size(), 'c') + "\r\n";
+  WriteFileText(path, nearlyFull);
+  ASSERT_EQ(nearlyFull.size(), profile::MaxProfileFileBytes - 100);
+  ASSERT_TRUE(ReadUserLevel(path, 1).defined) << "still read";
+  const profile::Result result = WriteUserLevel(path, 2, PatternBoard(2), "d");
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find(std::to_string(profile::MaxProfileFileBytes) + " bytes"),
+            std::string::npos)
+      << result.error;
+  EXPECT_EQ(ReadFileText(path), nearlyFull);
+  // A save that keeps it within the limit still goes through.
+  EXPECT_TRUE(WriteUserLevel(path, 1, PatternBoard(3), "e").ok());
 }
 
 struct FindCase {

@@ -111,7 +111,8 @@ void EditorSession::Load() {
   }
   if (level.damaged) {
     prompts_.Inform("User level " + std::to_string(level_) + " in " + path +
-                    " is damaged: its data is not 100 digits. It is shown as far as it could be "
+                    " is damaged: its data is not 100 cell digits (0, 1, 2, 3 or 6). It is shown "
+                    "as far as it could be "
                     "read; saving it stores a whole level.");
   }
 }

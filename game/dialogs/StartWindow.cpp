@@ -64,7 +64,7 @@ QLabel* Picture(QWidget* parent, const QString& resource, int x, int y, int w, i
 
 }  // namespace
 
-TForm2::TForm2(std::function<void()> closeGameWindow, QWidget* parent)
+TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       closeGameWindow_(std::move(closeGameWindow)) {
   setObjectName("Form2");
@@ -96,6 +96,26 @@ TForm2::TForm2(std::function<void()> closeGameWindow, QWidget* parent)
   memoColours.setColor(QPalette::Base, dialogs::Grey);
   memoColours.setColor(QPalette::Text, dialogs::Navy);
   Memo1->setPalette(memoColours);
+
+  Notice = nullptr;
+  if (!notice.isEmpty()) {
+    // The description gives up its last lines of room; the notice wraps anywhere, as a long path
+    // has no blanks to wrap at.
+    constexpr int NoticeHeight = 42;
+    Memo1->setGeometry(21, 142, 353, 123 - NoticeHeight);
+    Notice = new QLabel(Panel1);
+    Notice->setObjectName("Notice");
+    Notice->setGeometry(21, 142 + 123 - NoticeHeight, 353, NoticeHeight);
+    Notice->setFont(dialogs::ArialFont(11, false));
+    Notice->setWordWrap(true);
+    QString wrappable = notice;
+    wrappable.replace('/', QStringLiteral("/\u200B"));
+    Notice->setText(wrappable);
+    Notice->setToolTip(notice);
+    QPalette red = Notice->palette();
+    red.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Notice->setPalette(red);
+  }
 
   Image1 = Picture(Panel1, ":/dialogs/StartLogo.png", 176, 270, 197, 57);
 

@@ -19,7 +19,10 @@ class TForm2 : public QDialog {
  public:
   // closeGameWindow runs when QUIT is pressed: it is the game window's close, which writes the
   // settings as a Quit from the menu does.
-  explicit TForm2(std::function<void()> closeGameWindow, QWidget* parent = nullptr);
+  // A non-empty notice (a settings file that could not be used, say) is shown in dark red on a
+  // line under the description.
+  explicit TForm2(std::function<void()> closeGameWindow, const QString& notice = {},
+                  QWidget* parent = nullptr);
 
   // Whether the window ended through QUIT; any other way of closing it starts the game.
   bool QuitChosen() const { return quitChosen_; }
@@ -31,6 +34,7 @@ class TForm2 : public QDialog {
   QFrame* Panel2;         // the lowered panel of the title picture
   QLabel* Image2;         // the title picture
   QPlainTextEdit* Memo1;  // the description
+  QLabel* Notice;         // under the description; null when there is nothing to tell
   QLabel* Image1;         // the logo
   QPushButton* BitBtn2;   // START GAME: closes with modal result 1
   QPushButton* BitBtn4;   // HOW TO PLAY

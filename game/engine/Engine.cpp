@@ -14,8 +14,19 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- sound buffers
 
+std::uint32_t SoundBuffer::Elapsed() const {
+  // Unsigned arithmetic, so a sound that straddles the wrap of the 32-bit clock ends on time.
+  return engine_->Now() - *startedAt_;
+}
+
+bool SoundBuffer::OutputGoesOn() const {
+  // The output is the truth when it still plays: after a stall of the whole process (stopped and
+  // continued) it resumes where it was, later than the clock says.
+  return engine_->SoundOutputPlaying(index_);
+}
+
 void SoundBuffer::SettleNaturalEnd() {
-  if (startedAt_ && std::int64_t(engine_->Now()) >= *startedAt_ + lengthMs_) {
+  if (startedAt_ && Elapsed() >= lengthMs_ && !OutputGoesOn()) {
     startedAt_.reset();
     positionMs_ = 0;
   }
@@ -26,14 +37,14 @@ void SoundBuffer::Play() {
   SettleNaturalEnd();
   if (startedAt_) return;  // already playing: carries on
   if (positionMs_ >= lengthMs_) positionMs_ = 0;
-  startedAt_ = std::int64_t(engine_->Now()) - positionMs_;
+  startedAt_ = engine_->Now() - positionMs_;
   engine_->StartSoundOutput(index_, positionMs_);
 }
 
 void SoundBuffer::Stop() {
   SettleNaturalEnd();
   if (!startedAt_) return;
-  positionMs_ = std::uint32_t(std::int64_t(engine_->Now()) - *startedAt_);
+  positionMs_ = std::min(Elapsed(), lengthMs_);
   startedAt_.reset();
   engine_->StopSoundOutput(index_);
 }
@@ -45,8 +56,7 @@ void SoundBuffer::Replay() {
 }
 
 bool SoundBuffer::IsPlaying() const {
-  return !engine_->soundShutDown_ && startedAt_ &&
-         std::int64_t(engine_->Now()) < *startedAt_ + lengthMs_;
+  return !engine_->soundShutDown_ && startedAt_ && (Elapsed() < lengthMs_ || OutputGoesOn());
 }
 
 double GainFromCentibels(int centibels) {
@@ -167,13 +177,19 @@ Canvas& Engine::GetCanvas() {
 
 void Engine::ReleaseCanvas() {}
 
-void Canvas::TextOut(int x, int y, const std::string& text) {
-  engine_->DrawCanvasText(x, y, text, *this);
+bool Canvas::TextOut(int x, int y, const std::string& text) {
+  return engine_->DrawCanvasText(x, y, text, *this);
 }
 
 void Engine::FadeOut(int steps) {
   const Palette original = palette_;
   steps = std::max(steps, 0);
+  // Nobody would see the fade, and a hidden window's present may wait for a refresh that never
+  // comes.
+  if (!FramesVisible()) {
+    palette_ = Palette{};
+    return;
+  }
   for (int k = steps; k >= 0; --k) {
     Palette faded;
     for (std::size_t i = 0; i < faded.size(); ++i) {
@@ -194,6 +210,15 @@ void Engine::SaveBitmap(const std::string& file) const {
 SoundBuffer& Engine::Sound(int n) {
   if (n < 0 || n >= MaxSounds || !sounds_[n].present_) throw EngineError("No sound at this index");
   return sounds_[n];
+}
+
+void Engine::ResumeSoundOutputs() {
+  if (soundShutDown_) return;
+  for (SoundBuffer& sound : sounds_) {
+    if (sound.startedAt_ && sound.Elapsed() < sound.lengthMs_) {
+      StartSoundOutput(sound.index_, sound.Elapsed());
+    }
+  }
 }
 
 void Engine::ShutDownSound() {

@@ -61,7 +61,8 @@ class GameHandlers {
 };
 
 // One sound of the library. Its playing state follows the engine clock and the sound's length,
-// whether or not a sound device exists.
+// whether or not a sound device exists; a sound the device still plays past that (after the
+// process was stopped and continued) is playing until the device ends it.
 class SoundBuffer {
  public:
   void Play();    // plays once from the current position
@@ -76,8 +77,12 @@ class SoundBuffer {
   int index_ = 0;
   bool present_ = false;  // loaded or installed
   std::uint32_t lengthMs_ = 0;
-  std::uint32_t positionMs_ = 0;           // while stopped
-  std::optional<std::int64_t> startedAt_;  // clock value that corresponds to position 0
+  std::uint32_t positionMs_ = 0;            // while stopped
+  std::optional<std::uint32_t> startedAt_;  // clock value that corresponds to position 0
+  // Milliseconds since position 0, across the wrap of the clock.
+  std::uint32_t Elapsed() const;
+  // The sound output still plays this sound, whatever the clock says.
+  bool OutputGoesOn() const;
   // A sound that ran to its end is stopped and rewound.
   void SettleNaturalEnd();
 };
@@ -116,7 +121,9 @@ struct CatalogueDescription {
 struct Canvas {
   Rgb fontColour{255, 0, 0};
   bool transparentBackground = false;  // opaque white by default
-  void TextOut(int x, int y, const std::string& text);
+  // False when there is no system font at all: nothing is drawn, and the caller draws the text
+  // in its own way.
+  bool TextOut(int x, int y, const std::string& text);
 
  private:
   friend class Engine;
@@ -164,7 +171,7 @@ class Engine {
   void ReleaseCanvas();
   // Blocks: for k = steps down to 0 the palette becomes k / steps of itself and one frame is shown.
   // The screen palette stays black afterwards (so a later frame does not flash the picture back)
-  // until SetPalette restores it.
+  // until SetPalette restores it. While the window is not shown the palette turns black at once.
   void FadeOut(int steps);
   void SaveBitmap(const std::string& file) const;  // throws EngineError on failure
 
@@ -194,12 +201,20 @@ class Engine {
  protected:
   // Shows the back surface through the given palette.
   virtual void Present(const Palette& palette) = 0;
+  // Whether a presented frame can be seen now (false while the window is minimised or hidden).
+  virtual bool FramesVisible() const { return true; }
   // Sound output; a backend without a device leaves these empty.
   virtual void StartSoundOutput(int /*index*/, std::uint32_t /*fromMs*/) {}
   virtual void StopSoundOutput(int /*index*/) {}
   virtual void LoadSoundOutput(int /*index*/, const std::string& /*wavPath*/, SoundMix /*mix*/) {}
+  // Starts the output of every sound that is playing from its position now: for a sound output
+  // that was opened anew.
+  void ResumeSoundOutputs();
+  // Whether the device still plays sound `index`; false without a device.
+  virtual bool SoundOutputPlaying(int /*index*/) const { return false; }
   // Canvas text: SdlEngine draws the system font; HeadlessEngine a stand-in needing no library.
-  virtual void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) = 0;
+  // False when no system font exists (nothing drawn).
+  virtual bool DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) = 0;
   // The seed StarInit gives the random generator.
   virtual std::uint32_t ClockSeed() const { return Now(); }
   // Calls a handler; an EngineError ends it with a beep. False when it was ended so.

@@ -86,7 +86,8 @@ void HeadlessEngine::StopSoundOutput(int index) {
   soundLog_.push_back(SoundEvent{index, 0, false});
 }
 
-void HeadlessEngine::DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) {
+bool HeadlessEngine::DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) {
+  if (systemFontMissing_) return false;
   const std::uint8_t ink = NearestColour(palette_, canvas.fontColour);
   const std::uint8_t paper = NearestColour(palette_, Rgb{255, 255, 255});
   int left = x;
@@ -99,6 +100,7 @@ void HeadlessEngine::DrawCanvasText(int x, int y, const std::string& text, const
     }
     left = cell.right;
   }
+  return true;
 }
 
 }  // namespace engine

@@ -41,6 +41,8 @@ class HeadlessEngine : public Engine {
   void Joystick(JoyDirection direction);
   void Pad(PadButton button);
   void RequestClose();
+  // A machine without any system font: canvas text draws nothing and says so.
+  void SetSystemFontMissing(bool missing) { systemFontMissing_ = missing; }
 
   int Beeps() const { return beeps_; }
   int FramesPresented() const { return framesPresented_; }
@@ -58,7 +60,7 @@ class HeadlessEngine : public Engine {
   void Present(const Palette& palette) override;
   void StartSoundOutput(int index, std::uint32_t fromMs) override;
   void StopSoundOutput(int index) override;
-  void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) override;
+  bool DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) override;
 
  private:
   GameHandlers* game_ = nullptr;
@@ -68,6 +70,7 @@ class HeadlessEngine : public Engine {
   int framesPresented_ = 0;
   Palette lastPalette_{};
   std::vector<SoundEvent> soundLog_;
+  bool systemFontMissing_ = false;
 };
 
 }  // namespace engine

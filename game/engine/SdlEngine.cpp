@@ -14,6 +14,7 @@
 #include "FrameConvert.h"
 #include "SdlKeys.h"
 #include "SdlPads.h"
+#include "SdlSystemFont.h"
 
 namespace engine {
 
@@ -78,19 +79,31 @@ struct SdlEngine::Impl {
   SdlPads pads;
 
   ~Impl() {
-    if (audio) {
-      Mix_HaltChannel(-1);
-      for (Mix_Chunk*& chunk : partChunks) Mix_FreeChunk(chunk);
-      for (Mix_Chunk*& chunk : chunks) Mix_FreeChunk(chunk);
-      Mix_FreeChunk(beep);
-      Mix_CloseAudio();
-    }
+    CloseAudio();
     if (joystick) SDL_JoystickClose(joystick);
     pads.CloseAll();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (sdlStarted) SDL_Quit();
+  }
+
+  void CloseAudio() {
+    if (!audio) return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk*& chunk : partChunks) {
+      Mix_FreeChunk(chunk);
+      chunk = nullptr;
+    }
+    for (Mix_Chunk*& chunk : chunks) {
+      Mix_FreeChunk(chunk);
+      chunk = nullptr;
+    }
+    Mix_FreeChunk(beep);
+    beep = nullptr;
+    beepSamples.clear();
+    Mix_CloseAudio();
+    audio = false;
   }
 
   void OpenAudio() {
@@ -215,10 +228,7 @@ void SdlEngine::Open() {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StopTextInput();  // the game reads key codes only; no input-method window
 
-  d.OpenAudio();
-  for (int i = 0; i < MaxSounds; ++i) {
-    if (!d.soundFiles[i].empty()) LoadSoundOutput(i, d.soundFiles[i], d.mixes[i]);
-  }
+  OpenSoundOutput();
   // Every device present now also arrives as a device-added event, which opens the pads.
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) d.OpenJoystick(i);
@@ -227,6 +237,26 @@ void SdlEngine::Open() {
 }
 
 SdlEngine::~SdlEngine() = default;
+
+void SdlEngine::OpenSoundOutput() {
+  Impl& d = *impl_;
+  d.OpenAudio();
+  if (!d.audio) return;  // no device: silent until one is added
+  for (int i = 0; i < MaxSounds; ++i) {
+    if (!d.soundFiles[i].empty()) LoadSoundOutput(i, d.soundFiles[i], d.mixes[i]);
+  }
+}
+
+void SdlEngine::OnAudioDevice(bool added, bool capture) {
+  if (capture) return;
+  Impl& d = *impl_;
+  // SDL reports the removal only of a device this process opened: the mixer's. A device added
+  // while the mixer is open changes nothing (every device present at start arrives this way).
+  if (added && d.audio) return;
+  d.CloseAudio();
+  OpenSoundOutput();  // the default device now; none: silent until the next one is added
+  if (d.audio) ResumeSoundOutputs();
+}
 
 bool SdlEngine::IsKeyDown(int virtualKey) const {
   for (SDL_Keycode key : SdlKeysFromVirtualKey(virtualKey)) {
@@ -270,6 +300,10 @@ void SdlEngine::Present(const Palette& palette) {
   }
   d.lastPresent = SDL_GetPerformanceCounter();
   ++d.framesPresented;
+}
+
+bool SdlEngine::FramesVisible() const {
+  return impl_->window != nullptr && !impl_->WindowHidden();
 }
 
 int SdlEngine::FramesPresented() const {
@@ -321,6 +355,10 @@ void SdlEngine::StartSoundOutput(int index, std::uint32_t fromMs) {
 
 void SdlEngine::StopSoundOutput(int index) {
   if (impl_->audio) Mix_HaltChannel(index);
+}
+
+bool SdlEngine::SoundOutputPlaying(int index) const {
+  return impl_->audio && Mix_Playing(index) != 0;
 }
 
 int SdlEngine::Run(GameHandlers& game) {
@@ -390,6 +428,10 @@ int SdlEngine::Run(GameHandlers& game) {
         if (const auto button = d.pads.Handle(event, Now())) {
           Guarded([&] { game.OnPadButton(*button); });
         }
+        break;
+      case SDL_AUDIODEVICEADDED:
+      case SDL_AUDIODEVICEREMOVED:
+        OnAudioDevice(event.type == SDL_AUDIODEVICEADDED, event.adevice.iscapture != 0);
         break;
       case SDL_JOYDEVICEADDED:
         d.OpenJoystick(event.jdevice.which);

@@ -3,10 +3,19 @@
 // SDL2_mixer sound output (silent when no device opens), key state, the joystick, the host loop.
 // While the window is hidden or minimised the host loop runs no frames; timers and events go on.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Engine.h"
 
 namespace engine {
+
+// The system font's file as fontconfig finds it for the sans font the canvas asks for (DejaVu
+// Sans, else whatever sans font the system offers), each candidate in fontconfig's order of
+// preference; empty when the system has no font at all. FONTCONFIG_FILE is honoured.
+std::vector<std::string> SystemFontFiles();
+
+class SdlSystemFont;
 
 class SdlEngine : public Engine {
  public:
@@ -36,15 +45,24 @@ class SdlEngine : public Engine {
 
  protected:
   void Present(const Palette& palette) override;
+  bool FramesVisible() const override;
   void StartSoundOutput(int index, std::uint32_t fromMs) override;
   void StopSoundOutput(int index) override;
+  bool SoundOutputPlaying(int index) const override;
   void LoadSoundOutput(int index, const std::string& wavPath, SoundMix mix) override;
-  void DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) override;
+  bool DrawCanvasText(int x, int y, const std::string& text, const Canvas& canvas) override;
   std::uint32_t ClockSeed() const override;
 
  private:
+  // Opens the mixer on the default device and loads every sound into it; silent without one.
+  void OpenSoundOutput();
+  // A sound device added or removed: a lost output is reopened on the new default device (or
+  // when a device comes back), and the sounds that were playing go on from where they are.
+  void OnAudioDevice(bool added, bool capture);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<SdlSystemFont> font_;  // opened at the first canvas text
 };
 
 }  // namespace engine
