@@ -66,9 +66,15 @@ std::string WindowClass(const std::string& windowId) {
 }
 
 bool WindowHasIcon(const std::string& windowId) {
-  const std::string first =
-      Output("xprop -id " + windowId + " _NET_WM_ICON 2>/dev/null | head -n 2");
-  return first.find("Icon (") != std::string::npos;
+  // The game sets its icon just after its window appears: allow it a moment.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    const std::string first =
+        Output("xprop -id " + windowId + " _NET_WM_ICON 2>/dev/null | head -n 2");
+    if (first.find("Icon (") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 std::string DesktopEntryValue(const std::string& app, const std::string& key) {

@@ -24,7 +24,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 int WaitFor(pid_t pid, std::chrono::milliseconds limit);
 
 // What the window system knows of an X window (through xprop): the class part of WM_CLASS, which
-// docks match against a desktop entry's StartupWMClass, and whether it has an icon.
+// docks match against a desktop entry's StartupWMClass, and whether it has an icon (once it has
+// one, waiting up to five seconds).
 std::string WindowClass(const std::string& windowId);
 bool WindowHasIcon(const std::string& windowId);
 
