@@ -2,8 +2,9 @@
 // MASTER, the look-ahead computer player: alpha-beta search with iterative deepening, a
 // transposition table and captures-first move ordering, over the position as the rules play it
 // (turn order, passes, players without creatures skipped, the end of a level). Three players are
-// searched with best-reply search: the player's own moves against the single strongest reply of
-// either opponent. The search stops on a count of positions, never on the clock, so the same
+// searched paranoid: both opponents are taken to play against the mover, in turn order (against
+// two EXPERTs it won more levels than best-reply search, with shorter worst cases; see the
+// README). The search stops on a count of positions, never on the clock, so the same
 // position always gives the same move.
 #include <atomic>
 #include <cstdint>
@@ -26,7 +27,7 @@ struct EvalWeights {
 struct SearchLimits {
   std::int64_t nodes = 60000;  // positions visited before the deepening stops
   int maxDepth = 24;
-  MultiPlayerSearch multiPlayer = MultiPlayerSearch::BestReply;
+  MultiPlayerSearch multiPlayer = MultiPlayerSearch::Paranoid;
   EvalWeights weights;
 };
 
