@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BackgroundSearch.h"
 #include "Board.h"
 #include "PlayState.h"
 #include "Settings.h"
@@ -144,7 +145,8 @@ class TForm1 : public engine::GameHandlers {
   void Skip(std::uint8_t colour);  // passes for the player of colour when it cannot move
   void TurnProcessing();
   void ordinateurreflechis(std::uint8_t colour);  // chooses the computer's move, starts its delay
-  void EnterChallengeResult();                    // high-score entry for ChallengeLevel
+  void TakeFinishedSearch();    // MASTER's move, once found, blinks until it is made
+  void EnterChallengeResult();  // high-score entry for ChallengeLevel
   void Triescore();
   void PlayRulesSound(int n);  // from its beginning, cutting off the same sound
 
@@ -177,6 +179,8 @@ class TForm1 : public engine::GameHandlers {
   std::int32_t ScreenshotCounter = 0;
   std::int32_t dragAnchorX = 0;
   std::int32_t dragAnchorY = 0;
+
+  BackgroundSearch masterSearch;  // MASTER thinking during its move delay
 
   engine::Timer TimerPresent;
   engine::Timer TimerDemo;

@@ -103,6 +103,7 @@ void TForm1::RulesTick() {
                    TimerDemo.Enabled();
 
   play.turn = SkipPlayersWithoutCreatures(play.turn, play.CreatureCount, play.playersInGame);
+  TakeFinishedSearch();
 
   // A click waits, still pending, while input is held.
   if (play.ClickPending && !play.InputHeld) {

@@ -3,7 +3,7 @@
 namespace {
 
 constexpr std::uint8_t RowCount = 7;
-constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 2, 2, 2, 3};
+constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 2, 2, 2, 4};
 
 std::uint8_t PlayersForSkipping(std::uint8_t playerCount) {
   return playerCount >= 1 && playerCount <= 3 ? playerCount : 3;
