@@ -21,6 +21,7 @@
 #include "Board.h"
 #include "PlayState.h"
 #include "Settings.h"
+#include "UndoHistory.h"
 #include "UserLevelCache.h"
 #include "engine/Engine.h"
 
@@ -63,6 +64,15 @@ struct MenuState {
   bool MenuSelectPending = false;  // the highlighted main-menu entry was chosen
   bool NameEditing = false;
   std::uint8_t NameEditCount = 0;  // characters typed since the name edit began
+};
+
+// Hint and undo in a free or user-level game: the turn starts to go back to, MASTER's suggestion
+// being worked out, and the target slot that blinks until the player moves.
+struct CoachState {
+  UndoHistory undo;
+  BackgroundSearch hintSearch;
+  CellPos hintTarget;
+  std::uint8_t hintTurn = 0;
 };
 
 // Where the game window keeps its settings file and looks for the user level file; given by its
@@ -150,6 +160,16 @@ class TForm1 : public engine::GameHandlers {
   void Triescore();
   void PlayRulesSound(int n);  // from its beginning, cutting off the same sound
 
+  // --- hint and undo (DidadaCoach.cpp) ---
+  bool CoachAvailable() const;    // a free or user-level game being played, menu hidden
+  bool HumanTurnStarted() const;  // a human to move, nothing under way
+  void CoachKey(int key);         // H, Backspace, Ctrl+Z
+  void HintKey();
+  void ClearHint();
+  void UndoKey();
+  void CoachTick();  // records the start of a human turn, shows a hint once found
+  void DrawHint();
+
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)
   void FormClose();   // writes every setting; a failure leaves the old file and is told on stderr
@@ -181,6 +201,7 @@ class TForm1 : public engine::GameHandlers {
   std::int32_t dragAnchorY = 0;
 
   BackgroundSearch masterSearch;  // MASTER thinking during its move delay
+  CoachState coach;
 
   engine::Timer TimerPresent;
   engine::Timer TimerDemo;

@@ -101,6 +101,7 @@ void TForm1::trouve(int key) {
     OptionsKey(key);
   }
   // Name characters stay in LastKey for the next frame's name editor.
+  CoachKey(key);
 }
 
 void TForm1::OptionsKey(int key) {

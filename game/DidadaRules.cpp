@@ -75,6 +75,8 @@ void TForm1::ResetLevel(bool demo) {
   play.turn = 1;
   play.Bounce = {0, BounceInPlay, BounceInPlay, BounceInPlay};
   play.LevelResult = ResultUndecided;
+  coach.undo.Clear();
+  ClearHint();
 
   TimerOrdiAction.SetEnabled(false);
   if (!demo) TimerDemo.SetEnabled(false);
@@ -129,6 +131,7 @@ void TForm1::RulesTick() {
   }
 
   TurnProcessing();
+  CoachTick();
 }
 
 void TForm1::ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bool jump,
