@@ -177,29 +177,31 @@ int Searcher::Moves(const SearchPosition& p, int toMove, PlayerMove* out) const 
 
 // The remembered best move first, then by what the move changes in creatures: a clone adds one
 // and turns each captured creature (2c + 1), a jump only turns them (2c). Generation order breaks
-// ties, so the order is the same on every run.
+// ties (a stable bucket sort), so the order is the same on every run.
 void Searcher::Order(const SearchPosition& p, PlayerMove* moves, int n,
                      const PlayerMove& first) const {
-  std::array<int, MaxMoves> gain;
+  constexpr int MaxGain = 2 * AdjacentCount + 1;
+  std::array<std::uint8_t, MaxMoves> bucket;  // 0 for the highest gain
+  std::array<int, MaxGain + 2> place{};
+  int firstIndex = -1;
   for (int i = 0; i < n; ++i) {
     const PlayerMove& m = moves[i];
-    const int captures = CountBits(CapturesAt(p, m.player, m.move.target));
-    gain[i] = 2 * captures + (m.move.IsJump() ? 0 : 1);
-    if (m.player == first.player && m.move == first.move) gain[i] = 1000;
-  }
-  // Insertion sort: stable and fast on lists that are mostly short.
-  for (int i = 1; i < n; ++i) {
-    const PlayerMove m = moves[i];
-    const int g = gain[i];
-    int j = i - 1;
-    while (j >= 0 && gain[j] < g) {
-      moves[j + 1] = moves[j];
-      gain[j + 1] = gain[j];
-      --j;
+    if (firstIndex < 0 && m.player == first.player && m.move == first.move) {
+      firstIndex = i;
+      continue;
     }
-    moves[j + 1] = m;
-    gain[j + 1] = g;
+    const int captures = CountBits(CapturesAt(p, m.player, m.move.target));
+    bucket[i] = static_cast<std::uint8_t>(MaxGain - (2 * captures + (m.move.IsJump() ? 0 : 1)));
+    ++place[bucket[i] + 1];
   }
+  place[0] = firstIndex >= 0 ? 1 : 0;
+  for (int b = 1; b <= MaxGain + 1; ++b) place[b] += place[b - 1];
+  std::array<PlayerMove, MaxMoves> sorted;
+  if (firstIndex >= 0) sorted[0] = moves[firstIndex];
+  for (int i = 0; i < n; ++i) {
+    if (i != firstIndex) sorted[place[bucket[i]]++] = moves[i];
+  }
+  std::copy(sorted.begin(), sorted.begin() + n, moves);
 }
 
 std::uint64_t Searcher::ChildHash(const SearchPosition& p, std::uint64_t hash,
