@@ -25,7 +25,7 @@ struct EvalWeights {
 };
 
 struct SearchLimits {
-  std::int64_t nodes = 60000;  // positions visited before the deepening stops
+  std::int64_t nodes = 250000;  // positions visited before the deepening stops
   int maxDepth = 24;
   MultiPlayerSearch multiPlayer = MultiPlayerSearch::Paranoid;
   EvalWeights weights;
