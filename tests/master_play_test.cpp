@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "BitmapFont.h"
 #include "BoardFixtures.h"
 #include "GameHarness.h"
 #include "MenuRules.h"
@@ -12,6 +13,7 @@
 #include "Search.h"
 #include "SettingsStore.h"
 #include "TempFolder.h"
+#include "TestCatalogue.h"
 #include "UnitNiveaux.h"
 
 namespace {
@@ -89,6 +91,26 @@ TEST(MasterInPlay, TheOptionsRowOffersMasterAndTheSettingsKeepIt) {
   ASSERT_TRUE(WriteSettings(folder / "KRAKLIN.ini", s).ok());
   EXPECT_NE(ReadFileText(folder / "KRAKLIN.ini").find("OPTION7=4"), std::string::npos);
   EXPECT_EQ(ReadSettings(folder / "KRAKLIN.ini").options.difficulty, DifficultyMaster);
+}
+
+TEST(MasterInPlay, TheIntelligenceRowNamesMaster) {
+  GameHarness h;
+  h.form.menu.MenuCursor = MenuOptions;
+  h.Press(engine::vk::Return);
+  h.Frame();
+  ASSERT_TRUE(h.form.phase.OptionsShown);
+  // "INTELLIGENCE " then " MASTER" at (100, 350): glyph i stands at 100 + 20 (i + 1), so the M
+  // (character 14) at x = 400 and the R (character 19) at x = 500.
+  const auto glyphAt = [&](int x) {
+    return h.engine.BackSurface().At(x + 1, 351) == TestImageColour(FontImage);
+  };
+  for (const auto& [difficulty, named] :
+       {std::pair{DifficultyMaster, true}, {std::uint8_t(5), false}}) {
+    h.form.settings.options.difficulty = difficulty;
+    h.Frame();
+    EXPECT_EQ(glyphAt(400), named) << int(difficulty);
+    EXPECT_EQ(glyphAt(500), named) << int(difficulty);
+  }
 }
 
 }  // namespace
