@@ -77,6 +77,7 @@ void TForm1::ResetLevel(bool demo) {
   play.LevelResult = ResultUndecided;
   coach.undo.Clear();
   ClearHint();
+  masterSearch.Cancel();
 
   TimerOrdiAction.SetEnabled(false);
   if (!demo) TimerDemo.SetEnabled(false);

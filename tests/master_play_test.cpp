@@ -68,9 +68,7 @@ TEST(MasterInPlay, ALevelStartDropsAPendingSearch) {
   ASSERT_TRUE(h.form.masterSearch.Running());
   // A new game from the menu before the move is made: the old move never lands.
   h.StartFreeGame(1, 2, false, false, false, DifficultyMaster);
-  for (int i = 0; i < 2000 && !h.form.masterSearch.Ready(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  EXPECT_FALSE(h.form.masterSearch.Running()) << "stopped by the level start";
   h.Run(2000);
   Board level1 = BuiltInLevel(1);
   ForEachCell([&](int c, int r) {
