@@ -21,7 +21,7 @@ file(RELATIVE_PATH kraklin_programs_to_data "/prefix/${KRAKLIN_INSTALL_GAMES_DIR
 target_compile_definitions(reefwar PRIVATE
                            KRAKLIN_INSTALLED_DATA_FOLDER="${kraklin_programs_to_data}")
 
-set(KRAKLIN_PROGRAMS reefwar)
+set(KRAKLIN_PROGRAMS reefwar kraklin-arena)
 if(TARGET reefedit)
   list(APPEND KRAKLIN_PROGRAMS reefedit)
 endif()
@@ -84,7 +84,8 @@ set(kraklin_doc ${CMAKE_BINARY_DIR}/doc)
 configure_file(${PROJECT_SOURCE_DIR}/desktop/changelog.in ${kraklin_doc}/changelog @ONLY)
 set(kraklin_compressed)
 foreach(source ${kraklin_doc}/changelog ${PROJECT_SOURCE_DIR}/desktop/man/reefwar.6
-               ${PROJECT_SOURCE_DIR}/desktop/man/reefedit.6)
+               ${PROJECT_SOURCE_DIR}/desktop/man/reefedit.6
+               ${PROJECT_SOURCE_DIR}/desktop/man/kraklin-arena.6)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${kraklin_doc}/${name}.gz
                      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${source} ${kraklin_doc}/${name}.gz
@@ -92,7 +93,8 @@ foreach(source ${kraklin_doc}/changelog ${PROJECT_SOURCE_DIR}/desktop/man/reefwa
   list(APPEND kraklin_compressed ${kraklin_doc}/${name}.gz)
 endforeach()
 add_custom_target(kraklin_docs ALL DEPENDS ${kraklin_compressed})
-install(FILES ${kraklin_doc}/reefwar.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${kraklin_doc}/reefwar.6.gz ${kraklin_doc}/kraklin-arena.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 if(TARGET reefedit)
   install(FILES ${kraklin_doc}/reefedit.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()

@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <string>
 
+#include "BackgroundSearch.h"
 #include "Board.h"
 #include "PlayState.h"
 #include "Settings.h"
+#include "UndoHistory.h"
 #include "UserLevelCache.h"
 #include "engine/Engine.h"
 
@@ -71,6 +73,15 @@ struct MenuState {
 struct BoardCursorState {
   bool keysDriving = false;        // the latest board input came from a key or a pad, not the mouse
   std::uint32_t placedInTurn = 0;  // PlayState::turnSerial when keys or the mouse last placed it
+};
+
+// Hint and undo in a free or user-level game: the turn starts to go back to, MASTER's suggestion
+// being worked out, and the target slot that blinks until the player moves.
+struct CoachState {
+  UndoHistory undo;
+  BackgroundSearch hintSearch;
+  CellPos hintTarget;
+  std::uint8_t hintTurn = 0;
 };
 
 // Where the game window keeps its settings file and looks for the user level file; given by its
@@ -173,8 +184,19 @@ class TForm1 : public engine::GameHandlers {
   // Leaving during a celebration: the result it would have entered is entered now, so that no
   // way of closing the game loses it.
   void EnterCelebratedResult();
+  void TakeFinishedSearch();  // MASTER's move, once found, blinks until it is made
   void Triescore();
   void PlayRulesSound(int n);  // from its beginning, cutting off the same sound
+
+  // --- hint and undo (DidadaCoach.cpp) ---
+  bool CoachAvailable() const;    // a free or user-level game being played, menu hidden
+  bool HumanTurnStarted() const;  // a human to move, nothing under way
+  void CoachKey(int key);         // H, Backspace, Ctrl+Z
+  void HintKey();
+  void ClearHint();
+  void UndoKey();
+  void CoachTick();  // records the start of a human turn, shows a hint once found
+  void DrawHint();
 
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)
@@ -214,6 +236,9 @@ class TForm1 : public engine::GameHandlers {
   std::int32_t ScreenshotCounter = 0;
   std::int32_t dragAnchorX = 0;
   std::int32_t dragAnchorY = 0;
+
+  BackgroundSearch masterSearch;  // MASTER thinking during its move delay
+  CoachState coach;
 
   engine::Timer TimerPresent;
   engine::Timer TimerDemo;

@@ -1,19 +1,39 @@
-// The computer players: the choice at their turn and the move a second later.
+// The computer players: the choice at their turn and the move a second later. MASTER thinks on a
+// worker thread during the move delay; the specified strengths choose at once.
 #include "Computer.h"
 #include "Didada.h"
 #include "Rules.h"
+#include "Search.h"
 
 void TForm1::ordinateurreflechis(std::uint8_t colour) {
   play.computerMove = {};
   effaceselection(play.board);
-  play.computerMove = ChooseComputerMove(play.board, colour, play.difficulty);
+  if (play.difficulty == DifficultyMaster) {
+    // The creature to move blinks once the search has found it (TakeFinishedSearch).
+    masterSearch.Start(play.board, colour, play.playersInGame);
+  } else {
+    masterSearch.Cancel();
+    play.computerMove = ChooseComputerMove(play.board, colour, play.difficulty);
+  }
   // The creature about to move blinks while the move waits.
   play.SelectedCell = play.computerMove.source;
   play.moverColour = colour;
   TimerOrdiAction.SetEnabled(true);
 }
 
+void TForm1::TakeFinishedSearch() {
+  // Only a search whose move delay still runs; a level start or end has dropped the others.
+  if (!TimerOrdiAction.Enabled() || !masterSearch.Ready()) return;
+  play.computerMove = masterSearch.Take();
+  play.SelectedCell = play.computerMove.source;
+}
+
 void TForm1::TimerOrdiActionTimer() {
+  // A search not finished by now is waited for: its move is due.
+  if (masterSearch.Running()) {
+    play.computerMove = masterSearch.Take();
+    play.SelectedCell = {};
+  }
   const ComputerMove& m = play.computerMove;
   // A player without a move has already passed; its delay only ends here.
   if (m.kind == MoveClone || m.kind == MoveJump) {

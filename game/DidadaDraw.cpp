@@ -41,6 +41,7 @@ void DrawTransparent(engine::Engine& engine, std::int64_t x, std::int64_t y, int
 
 void TForm1::jeuencours() {
   DrawBoardAndCount();
+  DrawHint();
   if (phase.DemoRunning && !blink.BlinkPhase && !phase.OptionsShown) {
     Affichetexte(210, 400, "DEMO MODE");
   }

@@ -114,6 +114,7 @@ void TForm1::trouve(int key) {
     BoardKey(key);
   }
   // Name characters stay in LastKey for the next frame's name editor.
+  CoachKey(key);
 }
 
 void TForm1::OptionsKey(int key) {

@@ -199,9 +199,9 @@ void TForm1::DrawOptionRows() {
                      : "HUMAN   " + settings.playerName[p] + Marker[p]);
   }
 
-  static constexpr const char* Strength[4] = {"", " STUPID", " NORMAL", " EXPERT"};
+  static constexpr const char* Strength[5] = {"", " STUPID", " NORMAL", " EXPERT", " MASTER"};
   Affichetexte(RowsX, 350,
-               std::string("INTELLIGENCE ") + (o.difficulty <= 3 ? Strength[o.difficulty] : ""));
+               std::string("INTELLIGENCE ") + (o.difficulty <= 4 ? Strength[o.difficulty] : ""));
 }
 
 void TForm1::DrawLevelPreview() {

@@ -80,6 +80,9 @@ void TForm1::ResetLevel(bool demo) {
   ++play.turnSerial;
   play.Bounce = {0, BounceInPlay, BounceInPlay, BounceInPlay};
   play.LevelResult = ResultUndecided;
+  coach.undo.Clear();
+  ClearHint();
+  masterSearch.Cancel();
 
   TimerOrdiAction.SetEnabled(false);
   if (!demo) TimerDemo.SetEnabled(false);
@@ -108,6 +111,7 @@ void TForm1::RulesTick() {
                    TimerDemo.Enabled();
 
   play.turn = SkipPlayersWithoutCreatures(play.turn, play.CreatureCount, play.playersInGame);
+  TakeFinishedSearch();
 
   // A click waits, still pending, while input is held.
   if (play.ClickPending && !play.InputHeld) {
@@ -133,6 +137,7 @@ void TForm1::RulesTick() {
   }
 
   TurnProcessing();
+  CoachTick();
   CursorToTurnStart();
 }
 

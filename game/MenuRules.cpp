@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::uint8_t RowCount = 7;
-constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 2, 2, 2, 3};
+constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 2, 2, 2, 4};
 constexpr std::uint8_t LevelMaximum = RowMaximum[2];
 constexpr std::uint8_t PlayersMinimum = 2, PlayersMaximum = RowMaximum[1];
 

@@ -25,7 +25,8 @@ std::uint8_t WrapMainMenuCursor(std::uint8_t cursor);
 
 // The option byte a row edits; nullptr for a row outside 0..6.
 std::uint8_t* OptionOfRow(GameOptions& options, std::uint8_t row);
-// The largest value the arrow keys give a row's option (3, 3, 50, 2, 2, 2, 3); 0 outside 0..6.
+// The largest value the arrow keys give a row's option (3, 3, 50, 2, 2, 2, 4; the fourth strength
+// is MASTER); 0 outside 0..6.
 std::uint8_t OptionRowMaximum(std::uint8_t row);
 // Right: at or above the maximum the value turns to 1, else one more.
 std::uint8_t OptionAfterRight(std::uint8_t value, std::uint8_t maximum);

@@ -139,8 +139,9 @@ TEST_F(Menu, LeftAndRightChangeTheRowValueAndWrap) {
            Case{3, 0, Left, 2},
            Case{4, 2, Right, 1},
            Case{5, 2, Left, 1},
-           Case{6, 3, Right, 1},
-           Case{6, 1, Left, 3},
+           Case{6, 3, Right, 4},  // EXPERT, then MASTER
+           Case{6, 4, Right, 1},
+           Case{6, 1, Left, 4},
            Case{0, 2, Right, 3},  // last: it leaves the free game type
            Case{0, 1, Left, 3},
        }) {

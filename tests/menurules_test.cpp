@@ -25,7 +25,7 @@ TEST(OptionRows, EachRowEditsItsOwnOptionByte) {
   EXPECT_EQ(OptionOfRow(o, 6), &o.difficulty);
   EXPECT_EQ(OptionOfRow(o, 7), nullptr);
   EXPECT_EQ(OptionOfRow(o, 255), nullptr);
-  const std::uint8_t maxima[] = {3, 3, 50, 2, 2, 2, 3, 0};
+  const std::uint8_t maxima[] = {3, 3, 50, 2, 2, 2, 4, 0};
   for (std::uint8_t row = 0; row < 8; ++row) EXPECT_EQ(OptionRowMaximum(row), maxima[row]) << row;
 }
 

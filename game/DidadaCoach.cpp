@@ -1,0 +1,96 @@
+// The coach of a free or user-level game: H shows the move MASTER would make, Backspace or Ctrl+Z
+// takes the game back to the start of the previous human turn. Neither works in a challenge (its
+// best list stays earned) or in the demo.
+#include "Catalogue.h"
+#include "Didada.h"
+#include "Rules.h"
+#include "UnitJoy.h"
+
+namespace {
+constexpr int KeyH = 72, KeyZ = 90;
+
+TurnStart TurnStartOf(const PlayState& play) {
+  TurnStart s{play.board, play.turn};
+  effaceselection(s.board);
+  return s;
+}
+}  // namespace
+
+bool TForm1::CoachAvailable() const {
+  return phase.GameInProgress && !phase.DemoRunning && !phase.MenuShown &&
+         play.ChallengeLevel == 0 && play.LevelResult == ResultUndecided;
+}
+
+bool TForm1::HumanTurnStarted() const {
+  return !TimerCapture.Enabled() && !TimerOrdiAction.Enabled() && !TimerJoie.Enabled() &&
+         play.turn >= 1 && play.turn <= PlayerCountMax && !play.isComputer[play.turn];
+}
+
+void TForm1::CoachKey(int key) {
+  if (!CoachAvailable()) return;
+  if (key == KeyH) {
+    HintKey();
+  } else if (key == engine::vk::Back || (key == KeyZ && engine.IsKeyDown(engine::vk::Control))) {
+    UndoKey();
+  }
+}
+
+void TForm1::HintKey() {
+  if (!HumanTurnStarted()) return;
+  // A second H hides the hint (and drops one still being worked out).
+  if (!coach.hintTarget.IsNone() || coach.hintSearch.Running()) {
+    ClearHint();
+    return;
+  }
+  coach.hintTurn = play.turn;
+  Board copy = play.board;
+  effaceselection(copy);
+  coach.hintSearch.Start(copy, CreatureCodeOf(play.turn), play.playersInGame);
+}
+
+void TForm1::ClearHint() {
+  coach.hintSearch.Cancel();
+  coach.hintTarget = {};
+}
+
+void TForm1::UndoKey() {
+  const std::optional<TurnStart> back = coach.undo.StepBack(TurnStartOf(play));
+  if (!back) return;
+  ClearHint();
+  masterSearch.Cancel();
+  play.board = back->board;
+  play.turn = back->turn;
+  play.SelectedCell = {};
+  play.MoveSource = {};
+  play.computerMove = {};
+  // A human turn starts with no move under way and no computer waiting to move.
+  TimerCapture.SetEnabled(false);
+  TimerOrdiAction.SetEnabled(false);
+}
+
+void TForm1::CoachTick() {
+  if (!CoachAvailable()) return;
+  if (HumanTurnStarted()) coach.undo.Record(TurnStartOf(play));
+  // The hint lasts while its player has not moved.
+  if (play.turn != coach.hintTurn || TimerCapture.Enabled()) ClearHint();
+  if (coach.hintSearch.Ready()) {
+    const ComputerMove m = coach.hintSearch.Take();
+    if (m.kind == MoveClone || m.kind == MoveJump) {
+      // The suggested creature is selected as a click selects it.
+      play.SelectedCell = m.source;
+      effaceselection(play.board);
+      MarkTargets(play.board, m.source);
+      play.MoveSource = m.source;
+      coach.hintTarget = m.target;
+    }
+  }
+}
+
+void TForm1::DrawHint() {
+  if (coach.hintTarget.IsNone() || !blink.BlinkPhase || !CoachAvailable()) return;
+  const CellPos t = coach.hintTarget;
+  const std::int32_t x = CellScreenX(t.col, t.row, settings.SIZEX);
+  const std::int32_t y = CellScreenY(t.col, t.row, settings.SIZEY);
+  if (x < 0 || y < 0 || x > engine::ScreenWidth || y > engine::ScreenHeight) return;
+  engine.Draw(x, y, image::HoveredSlot, true);
+}
