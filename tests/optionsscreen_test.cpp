@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "HUMAN   ANN", "", "", "INTELLIGENCE"},
                              {true, false, false}},
                     RowsCase{"UnknownGameTypeAndDifficulty",
-                             {0, 3, 60, {0, 7, 1, 0}, 4},
+                             {0, 3, 60, {0, 7, 1, 0}, 5},
                              {"", "NUMBER OF PLAYERS  3", "SELECTED LEVEL   60", "HUMAN   ANN",
                               "COMPUTER", "HUMAN   CY", "INTELLIGENCE"},
                              {true, true, true}}),
