@@ -237,7 +237,8 @@ void FuzzSettingsFile(std::string_view input, std::uint8_t selector) {
   Check(result.ok(), "a settings write failed");
   const Settings back = ReadSettings(path);
   Check(back.SIZEX == settings.SIZEX && back.options.startLevel == selector, "numbers read back");
-  Check(back.playerName[2] == name, "the name does not read back");
+  // Names are written at most 7 characters long, as the name editor makes them.
+  Check(back.playerName[2] == name.substr(0, 7), "the name does not read back");
   const auto after = profile::DecodeFileText(ReadBytes(path));
   Check(after.has_value() && after->encoding == decoded->encoding, "the encoding changed");
   CheckUntouchedLines(

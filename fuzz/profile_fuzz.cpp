@@ -151,9 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Board cells{};
   const int taken = DecodeLevelString(input, cells);
   Check(taken >= 0 && taken <= 100, "level string length");
-  Check(taken == 100 || taken == static_cast<int>(input.size()) || input[taken] < '0' ||
-            input[taken] > '9',
-        "level string stopped on a digit");
+  // Cells are the digits 0, 1, 2, 3 and 6; reading stops at anything else.
+  Check(taken == 100 || taken == static_cast<int>(input.size()) ||
+            std::string_view("01236").find(input[taken]) == std::string_view::npos,
+        "level string stopped on a cell digit");
 
   const profile::ProfileFile file{std::string(input)};
   const Model model = BuildModel(input);
