@@ -4,37 +4,12 @@
 
 #include <vector>
 
+#include "BenchBoards.h"
 #include "Computer.h"
 #include "Rules.h"
 #include "UnitNiveaux.h"
 
 namespace {
-
-// Makes a move on a board and lets every capture finish, as the game does over its ticks.
-void Play(Board& board, const ComputerMove& m, std::uint8_t colour) {
-  At(board, m.target) = colour;
-  CaptureAround(board, m.target, colour);
-  if (m.kind == MoveJump) At(board, m.source) = CellEmpty;
-  while (ResolveNextCapture(board)) {
-  }
-}
-
-// A level with many slots, played by three EXPERT players until three quarters of the slots hold
-// a creature.
-Board CrowdedMidGame() {
-  Board board = BuiltInLevel(39);
-  const int slots = CountSlots(board);
-  int player = 1;
-  for (int moves = 0; moves < 200; ++moves) {
-    const CreatureCounts n = CountCreatures(board);
-    if ((n[1] + n[2] + n[3]) * 4 >= slots * 3) break;
-    const std::uint8_t colour = CreatureCodeOf(player);
-    const ComputerMove m = ChooseComputerMove(board, colour, DifficultyExpert);
-    if (m.kind != MoveNone) Play(board, m, colour);
-    player = player % 3 + 1;
-  }
-  return board;
-}
 
 void BM_ExpertChoiceStartPositions(benchmark::State& state) {
   InitialiseLevelTable();
@@ -49,7 +24,7 @@ void BM_ExpertChoiceStartPositions(benchmark::State& state) {
 BENCHMARK(BM_ExpertChoiceStartPositions)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_ExpertChoiceCrowdedMidGame(benchmark::State& state) {
-  const Board board = CrowdedMidGame();
+  const Board board = ExpertMidGame(75);
   int i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(

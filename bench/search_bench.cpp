@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BackgroundSearch.h"
+#include "BenchBoards.h"
 #include "Didada.h"
 #include "GameCatalogue.h"
 #include "ProgramFolder.h"
@@ -13,32 +14,8 @@
 
 namespace {
 
-void Play(Board& board, const ComputerMove& m, std::uint8_t colour) {
-  At(board, m.target) = colour;
-  CaptureAround(board, m.target, colour);
-  if (m.kind == MoveJump) At(board, m.source) = CellEmpty;
-  while (ResolveNextCapture(board)) {
-  }
-}
-
-// Level 39 played by EXPERTs until `percent` of its slots hold a creature.
-Board MidGame(int percent) {
-  Board board = BuiltInLevel(39);
-  const int slots = CountSlots(board);
-  int player = 1;
-  for (int moves = 0; moves < 200; ++moves) {
-    const CreatureCounts n = CountCreatures(board);
-    if ((n[1] + n[2] + n[3]) * 100 >= slots * percent) break;
-    const std::uint8_t colour = CreatureCodeOf(player);
-    const ComputerMove m = ChooseComputerMove(board, colour, DifficultyExpert);
-    if (m.kind != MoveNone) Play(board, m, colour);
-    player = player % 3 + 1;
-  }
-  return board;
-}
-
 void BM_MasterMove(benchmark::State& state) {
-  const Board board = MidGame(static_cast<int>(state.range(1)));
+  const Board board = ExpertMidGame(static_cast<int>(state.range(1)));
   const auto players = static_cast<std::uint8_t>(state.range(0));
   std::int64_t nodes = 0;
   for (auto _ : state) {
@@ -67,7 +44,7 @@ void BM_EcranFlipWhileMasterThinks(benchmark::State& state) {
   form.play.isComputer = {false, true, true, true};
   form.play.Bounce = {0, 2, 2, 2};
   form.play.LevelResult = 1;
-  form.play.board = MidGame(60);
+  form.play.board = ExpertMidGame(60);
   form.TimerDemo.SetEnabled(false);
   const bool thinking = state.range(0) != 0;
   BackgroundSearch search;
