@@ -19,19 +19,15 @@ std::string DisplayFailureText(const char* qtPlatform, const char* display,
                                const char* waylandDisplay, const std::string& program) {
   const std::string advice = " Start " + program + " from a desktop session.";
   // A platform chosen by hand that is none of the usual two is what failed, whatever the display.
-  if (Set(qtPlatform)) {
-    const std::string_view platform = qtPlatform;
-    if (platform != "xcb" && !platform.starts_with("wayland")) {
-      return "Cannot open the display: the platform \"" + std::string(platform) +
-             "\" named by QT_QPA_PLATFORM does not work here. Unset QT_QPA_PLATFORM or start " +
-             program + " from a desktop session.";
-    }
-    if (platform.starts_with("wayland") && Set(waylandDisplay)) {
-      return "Cannot open the display " + std::string(waylandDisplay) +
-             ": no Wayland compositor answers." + advice;
-    }
+  const std::string_view platform = Set(qtPlatform) ? qtPlatform : "";
+  if (!platform.empty() && platform != "xcb" && !platform.starts_with("wayland")) {
+    return "Cannot open the display: the platform \"" + std::string(platform) +
+           "\" named by QT_QPA_PLATFORM does not work here. Unset QT_QPA_PLATFORM or start " +
+           program + " from a desktop session.";
   }
-  if (Set(display)) {
+  // X is tried first unless Wayland was asked for by name.
+  const bool waylandFirst = platform.starts_with("wayland");
+  if (Set(display) && !(waylandFirst && Set(waylandDisplay))) {
     return "Cannot open the display " + std::string(display) + ": no X server answers." + advice;
   }
   if (Set(waylandDisplay)) {
