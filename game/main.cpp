@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "AfterFirstPaint.h"
 #include "Didada.h"
 #include "GameCatalogue.h"
 #include "ProgramFolder.h"
@@ -19,8 +20,10 @@
 namespace {
 
 // Shows the start window modally; true when the player chose QUIT there, after the game window's
-// close has written the settings. Qt lives only this long: the display opens afterwards.
-bool StartWindowQuits(char* programName, TForm1& form) {
+// close has written the settings. Qt lives only this long: the game's window shows afterwards,
+// prepared (hidden) while the player reads the start window, so that START GAME shows the first
+// picture at once.
+bool StartWindowQuits(char* programName, TForm1& form, engine::SdlEngine& display) {
   // Qt takes the user's locale for the whole process; the game runs in the one it had before.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
   bool quit = false;
@@ -30,6 +33,13 @@ bool StartWindowQuits(char* programName, TForm1& form) {
     const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
     startup::LinkToDesktopEntry("com.dravelon.Kraklin");
     TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(form.settingsNotice));
+    startup::AfterFirstPaint(start, [&display, &locale] {
+      // SDL takes its window's text encoding and input method from the locale it opens in.
+      const std::string qtLocale = std::setlocale(LC_ALL, nullptr);
+      std::setlocale(LC_ALL, locale.c_str());
+      display.PrepareDisplay();
+      std::setlocale(LC_ALL, qtLocale.c_str());
+    });
     start.exec();
     quit = start.QuitChosen();
   }
@@ -59,7 +69,7 @@ int main(int, char** argv) {
   }
   try {
     InitialiseLevelTable();
-    engine::SdlEngine display;  // opens its window only in Run; the title is "KRAKLIN"
+    engine::SdlEngine display;  // shows its window only in Run; the title is "KRAKLIN"
     display.LoadCatalogue(assetsFolder, GameCatalogue());
     display.SetWindowIcon(assetsFolder + "/icon.bmp");
     // Reads the settings; the user level file is looked for where the editor keeps it.
@@ -71,7 +81,7 @@ int main(int, char** argv) {
                    startup::DisplayFailureText(nullptr, nullptr, nullptr, "the game").c_str());
       return 1;
     }
-    if (StartWindowQuits(argv[0], form)) return 0;
+    if (StartWindowQuits(argv[0], form, display)) return 0;
     return display.Run(form);
   } catch (const engine::AssetError& e) {
     return CannotStart(argv[0], startup::AssetFailureText(e.what()));

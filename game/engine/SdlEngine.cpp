@@ -9,6 +9,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <utility>
 #include <vector>
 
 #include "FrameConvert.h"
@@ -32,6 +34,26 @@ double MsSince(Uint64 counter) {
          double(SDL_GetPerformanceFrequency());
 }
 
+// SIGINT and SIGTERM (a session ending, kill) ask the game to close, as the window's close does.
+volatile std::sig_atomic_t closeSignalled = 0;
+
+void OnCloseSignal(int) {
+  closeSignalled = 1;
+}
+
+// Installed when the game window shows: until then (the start window) the signals end the program
+// at once. A handler the program already has is left in place.
+void HandleCloseSignals() {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction handler {};
+    handler.sa_handler = OnCloseSignal;
+    sigemptyset(&handler.sa_mask);
+    sigaction(signal, &handler, nullptr);
+  }
+}
+
 JoyDirection DirectionFromHat(Uint8 hat) {
   const int x = (hat & SDL_HAT_LEFT) ? -32768 : (hat & SDL_HAT_RIGHT) ? 32767 : 0;
   const int y = (hat & SDL_HAT_UP) ? -32768 : (hat & SDL_HAT_DOWN) ? 32767 : 0;
@@ -42,6 +64,8 @@ JoyDirection DirectionFromHat(Uint8 hat) {
 
 struct SdlEngine::Impl {
   bool sdlStarted = false;
+  bool prepared = false;
+  std::string prepareError;  // why the display could not be prepared; empty when it was
   bool opened = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -54,6 +78,11 @@ struct SdlEngine::Impl {
   // Key state as of the event being handled: SDL's own state already holds every event of the
   // pass, so a quick tap would read as up while its own key-down is handled.
   std::array<bool, SDL_NUM_SCANCODES> keyDown{};
+  // Keys already held when the window took the focus (SDL reports them as pressed right after
+  // the focus arrives): pressed for another window, such as the Enter that chose START GAME, they
+  // do nothing here until released.
+  std::array<bool, SDL_NUM_SCANCODES> heldFromElsewhere{};
+  bool focusJustGained = false;
 
   bool audio = false;
   int audioRate = 0;
@@ -143,6 +172,73 @@ struct SdlEngine::Impl {
     Mix_SetPanning(channel, pan < 0 ? 255 : level, pan < 0 ? level : 255);
   }
 
+  // Everything the first frame needs from the display, made while the window stays hidden:
+  // SDL's video, the window, the renderer and its texture, and one draw that makes the renderer
+  // build what its frames use. This is the slow part of opening the display (loading the OpenGL
+  // driver, compiling its shaders), so the program does it while the start window is shown.
+  void Prepare() {
+    if (prepared) return;
+    prepared = true;
+    prepareError = PrepareWindow();
+    if (!prepareError.empty()) prepareError = "Cannot open the display: " + prepareError;
+  }
+
+  // Makes the hidden window; returns SDL's error when that fails.
+  std::string PrepareWindow() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The signals are handled when the game window shows (HandleCloseSignals), not by SDL now.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return SDL_GetError();
+    sdlStarted = true;
+    SDL_EnableScreenSaver();  // SDL's video holds the screen saver off; not before the game shows
+    // The window starts as large as the desktop: where no window manager takes the full-screen
+    // request (a bare virtual display), it still covers the screen and its size stays what SDL
+    // believes, so mouse positions map correctly. It is made for OpenGL at once, since SDL would
+    // otherwise make it again for its OpenGL renderer; where OpenGL is missing or refuses, a
+    // plain window takes another renderer.
+    SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
+    SDL_GetDisplayBounds(0, &desktop);
+    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    for (const Uint32 extra : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
+      window = SDL_CreateWindow(WindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
+                                flags | extra);
+      if (!window) continue;
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+      if (renderer) break;
+      SDL_DestroyWindow(window);
+      window = nullptr;
+    }
+    if (!renderer) return SDL_GetError();
+    if (SDL_Surface* icon = iconFile.empty() ? nullptr : SDL_LoadBMP(iconFile.c_str())) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+    SDL_RendererInfo info;
+    vsync =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // One frame per display refresh; without vsync (a virtual display) at most 60 per second.
+    double refreshHz = UncappedRefreshHz;
+    SDL_DisplayMode mode;
+    if (vsync && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+      refreshHz = mode.refresh_rate;
+    }
+    framePeriodMs = 1000.0 / refreshHz;
+    SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);  // 4:3 kept, mouse mapped
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                ScreenWidth, ScreenHeight);
+    if (!texture) return SDL_GetError();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();  // the game reads key codes only; no input-method window
+    // A first frame into the hidden window: the renderer builds its shaders and buffers now.
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), ScreenWidth * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return "";
+  }
+
   void WindowedSize(int& w, int& h) const {
     // The largest whole multiple of 640 x 480 that leaves room on the desktop.
     SDL_DisplayMode desktop;
@@ -186,47 +282,21 @@ void SdlEngine::SetWindowIcon(const std::string& bmpFile) {
   impl_->iconFile = bmpFile;
 }
 
+void SdlEngine::PrepareDisplay() {
+  impl_->Prepare();
+  // The system font too, or the first frame with canvas text would wait on fontconfig.
+  if (!font_) font_ = std::make_unique<SdlSystemFont>();
+  font_->Get();
+}
+
 void SdlEngine::Open() {
   Impl& d = *impl_;
   if (d.opened) return;
-  if (d.sdlStarted) throw EngineError("Cannot open the display");  // an earlier attempt failed
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
-  }
-  d.sdlStarted = true;
-  // The window starts as large as the desktop: where no window manager takes the full-screen
-  // request (a bare virtual display), it still covers the screen and its size stays what SDL
-  // believes, so mouse positions map correctly.
-  SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
-  SDL_GetDisplayBounds(0, &desktop);
-  d.window = SDL_CreateWindow(WindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
-  if (!d.window) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
-  if (SDL_Surface* icon = d.iconFile.empty() ? nullptr : SDL_LoadBMP(d.iconFile.c_str())) {
-    SDL_SetWindowIcon(d.window, icon);
-    SDL_FreeSurface(icon);
-  }
-  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-  if (!d.renderer) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
-  SDL_RendererInfo info;
-  d.vsync =
-      SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  // One frame per display refresh; without vsync (a virtual display) at most 60 per second.
-  double refreshHz = UncappedRefreshHz;
-  SDL_DisplayMode mode;
-  if (d.vsync && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(d.window), &mode) == 0 &&
-      mode.refresh_rate > 0) {
-    refreshHz = mode.refresh_rate;
-  }
-  d.framePeriodMs = 1000.0 / refreshHz;
-  SDL_RenderSetLogicalSize(d.renderer, ScreenWidth, ScreenHeight);  // 4:3 kept, mouse mapped
-  d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                ScreenWidth, ScreenHeight);
-  if (!d.texture) throw EngineError(std::string("Cannot open the display: ") + SDL_GetError());
-  SDL_ShowCursor(SDL_DISABLE);
-  SDL_StopTextInput();  // the game reads key codes only; no input-method window
+  d.Prepare();  // nothing when the start window has prepared it
+  if (!d.prepareError.empty()) throw EngineError(d.prepareError);
+  HandleCloseSignals();  // before the window shows: a close from then on is the game's close
+  SDL_ShowWindow(d.window);
+  SDL_DisableScreenSaver();
 
   OpenSoundOutput();
   // Every device present now also arrives as a device-added event, which opens the pads.
@@ -370,19 +440,23 @@ int SdlEngine::Run(GameHandlers& game) {
   d.nextJoystickPoll = Now();
 
   const auto handle = [&](const SDL_Event& event) {
+    const bool afterFocusGained = std::exchange(d.focusJustGained, false);
     switch (event.type) {
       case SDL_QUIT:
         Guarded([&] { game.OnCloseRequest(); });
         break;
       case SDL_KEYUP:
-        if (event.key.keysym.scancode < SDL_NUM_SCANCODES)
+        if (event.key.keysym.scancode < SDL_NUM_SCANCODES) {
           d.keyDown[event.key.keysym.scancode] = false;
+          d.heldFromElsewhere[event.key.keysym.scancode] = false;
+        }
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           d.keyDown.fill(false);
           d.pads.ReleaseAll();  // no held direction goes on repeating
         }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) d.focusJustGained = true;
         // What the window showed may be gone: the next frame is shown even if unchanged.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -396,8 +470,15 @@ int SdlEngine::Run(GameHandlers& game) {
         d.shownFrame.Forget();
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.scancode < SDL_NUM_SCANCODES)
+        if (event.key.keysym.scancode < SDL_NUM_SCANCODES) {
+          bool& elsewhere = d.heldFromElsewhere[event.key.keysym.scancode];
+          if (afterFocusGained && !event.key.repeat) elsewhere = true;
+          if (elsewhere) {
+            d.focusJustGained = afterFocusGained;  // more keys held may follow
+            break;
+          }
           d.keyDown[event.key.keysym.scancode] = true;
+        }
         if (event.key.keysym.sym == SDLK_F11) {
           if (!event.key.repeat) d.ToggleFullScreen();
         } else if (const int key = VirtualKeyFromSdl(event.key.keysym.sym); key != 0) {
@@ -466,6 +547,10 @@ int SdlEngine::Run(GameHandlers& game) {
     if (SDL_WaitEventTimeout(&event, int(std::ceil(waitMs)))) {
       handle(event);
       while (!CloseRequested() && SDL_PollEvent(&event)) handle(event);
+    }
+    if (closeSignalled != 0) {
+      closeSignalled = 0;
+      Guarded([&] { game.OnCloseRequest(); });
     }
     if (CloseRequested()) break;
 

@@ -23,8 +23,15 @@ class SdlEngine : public Engine {
   // appear before the game starts.
   SdlEngine();
   ~SdlEngine() override;
-  // Opens the display, the sound output and the joystick; throws EngineError when the display
-  // cannot open. Run and ShowFrame open them when nothing has yet; opening again does nothing.
+  // Makes the display ready without showing anything: SDL's video, the hidden full-screen window
+  // and its renderer, and the system font. It takes a few hundred milliseconds, so the program
+  // calls it while the start window is on screen; Open does it when it has not been done. A
+  // failure is kept and thrown by Open. SIGINT and SIGTERM still end the program at once until
+  // Open.
+  void PrepareDisplay();
+  // Shows the window, opens the sound output and the joystick, and from now on turns SIGINT and
+  // SIGTERM into a close request; throws EngineError when the display cannot open. Run and
+  // ShowFrame open them when nothing has yet; opening again does nothing.
   void Open();
   // The picture (a BMP file) that the desktop's task bar and window list show for the game's
   // window; set before Open. A file that cannot be read leaves the desktop's default.
