@@ -199,9 +199,13 @@ struct SdlEngine::Impl {
     SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
     SDL_GetDisplayBounds(0, &desktop);
     const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    for (const Uint32 extra : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
-      window = SDL_CreateWindow(WindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
-                                flags | extra);
+    // A renderer chosen by SDL_RENDER_DRIVER other than OpenGL gets the plain window at once.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool openGl =
+        chosen == nullptr || *chosen == '\0' || SDL_strncasecmp(chosen, "opengl", 6) == 0;
+    for (const Uint32 extra : {openGl ? Uint32(SDL_WINDOW_OPENGL) : Uint32(0), Uint32(0)}) {
+      window =
+          SDL_CreateWindow(WindowTitle, desktop.x, desktop.y, desktop.w, desktop.h, flags | extra);
       if (!window) continue;
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
