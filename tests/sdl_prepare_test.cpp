@@ -118,7 +118,7 @@ TEST_F(SdlPrepareTest, KeysHeldWhenTheFocusArrivesDoNothingUntilReleased) {
              Key(SDL_KEYUP, SDL_SCANCODE_SPACE, SDLK_SPACE)},
             // Pressed again in the window: a key like any other, and held.
             {Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN)},
-            // The focus arrives, then another event, then a key: pressed here, not before.
+            // The focus arrives, then another event, then a key a frame later: pressed here.
             {Focus()},
             {Key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN),
              Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE)},

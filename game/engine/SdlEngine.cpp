@@ -28,6 +28,8 @@ constexpr double VsyncSlackMs = 3;        // wake this early and let the vsync w
 constexpr std::uint32_t JoystickPollMs = 10;
 constexpr double HiddenWaitMs = 250;    // longest sleep while no frame runs, if no event wakes it
 constexpr int BeepChannel = MaxSounds;  // one channel per sound, then the beep
+// A key reported this soon after the window takes the focus was pressed before it.
+constexpr Uint32 HeldAtFocusMs = 50;
 
 double MsSince(Uint64 counter) {
   return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
@@ -83,6 +85,7 @@ struct SdlEngine::Impl {
   // do nothing here until released.
   std::array<bool, SDL_NUM_SCANCODES> heldFromElsewhere{};
   bool focusJustGained = false;
+  Uint32 focusGainedAt = 0;  // SDL's time stamp of that arrival
 
   bool audio = false;
   int audioRate = 0;
@@ -460,7 +463,10 @@ int SdlEngine::Run(GameHandlers& game) {
           d.keyDown.fill(false);
           d.pads.ReleaseAll();  // no held direction goes on repeating
         }
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) d.focusJustGained = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          d.focusJustGained = true;
+          d.focusGainedAt = event.window.timestamp;
+        }
         // What the window showed may be gone: the next frame is shown even if unchanged.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -476,7 +482,10 @@ int SdlEngine::Run(GameHandlers& game) {
       case SDL_KEYDOWN:
         if (event.key.keysym.scancode < SDL_NUM_SCANCODES) {
           bool& elsewhere = d.heldFromElsewhere[event.key.keysym.scancode];
-          if (afterFocusGained && !event.key.repeat) elsewhere = true;
+          if (afterFocusGained && !event.key.repeat &&
+              event.key.timestamp - d.focusGainedAt <= HeldAtFocusMs) {
+            elsewhere = true;
+          }
           if (elsewhere) {
             d.focusJustGained = afterFocusGained;  // more keys held may follow
             break;
