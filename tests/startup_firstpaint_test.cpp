@@ -22,14 +22,15 @@ class LoggingWidget : public QWidget {
   void paintEvent(QPaintEvent*) override { journal.push_back("paint"); }
 };
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "startup_firstpaint_test";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+// One application object per test, made and destroyed inside it (a static one would outlive
+// Qt's own statics at exit).
+struct App {
+  bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");  // before the application
+  int argc = 1;
+  char name[24] = "startup_firstpaint_test";
+  char* argv[2] = {name, nullptr};
+  QApplication app{argc, argv};
+};
 
 // Runs the event loop for `ms` milliseconds.
 void Spin(int ms) {
@@ -39,7 +40,7 @@ void Spin(int ms) {
 }
 
 TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaint) {
-  App();
+  App app;
   journal.clear();
   LoggingWidget window;
   window.resize(200, 100);
@@ -58,7 +59,7 @@ TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaint) {
 }
 
 TEST(AfterFirstPaint, NeverRunsForAWindowDestroyedUnpainted) {
-  App();
+  App app;
   journal.clear();
   auto window = std::make_unique<LoggingWidget>();
   startup::AfterFirstPaint(*window, [] { journal.push_back("work"); });
