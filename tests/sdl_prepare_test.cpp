@@ -10,6 +10,13 @@
 
 #include "engine/SdlEngine.h"
 
+// Leak checking is off in this program, as in the pads test: preparing the display makes SDL load
+// libraries that it unloads at exit with blocks still held, which can then no longer be told from
+// ours. The engine's own memory is checked by the other SDL tests and the headless tests.
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
+
 namespace {
 
 class SdlPrepareTest : public ::testing::Test {
