@@ -15,13 +15,14 @@
 
 #include "EngineTestFiles.h"
 #include "GameCatalogue.h"
+#include "QuietGame.h"
 #include "engine/SdlEngine.h"
 
 namespace {
 
-class ClosingGame : public engine::GameHandlers {
+class ClosingGame : public enginetest::QuietGame {
  public:
-  explicit ClosingGame(engine::Engine& e) : engine_(e) {}
+  explicit ClosingGame(engine::Engine& e) : QuietGame(e) {}
   void OnInitialize() override {
     ++initialised;
     framesBeforeInit = flips;
@@ -35,42 +36,25 @@ class ClosingGame : public engine::GameHandlers {
     if (flips == 3) engine_.Draw(0, 0, 36, false);  // fails: beeps, the next frame runs
     if (flips >= 6 && ticks >= 2) engine_.Close();
   }
-  void OnKeyDown(int) override {}
-  void OnMouseMove(int, int, bool) override {}
-  void OnMouseUp(int, int, engine::MouseButton) override {}
-  void OnJoystick(engine::JoyDirection) override {}
-  void OnCloseRequest() override { engine_.Close(); }
 
   int initialised = 0;
   int framesBeforeInit = -1;
   int flips = 0;
   int ticks = 0;
-
- private:
-  engine::Engine& engine_;
 };
 
 // Draws the same picture in every frame but the fourth, which changes one pixel; closes in the
 // eighth.
-class StillGame : public engine::GameHandlers {
+class StillGame : public enginetest::QuietGame {
  public:
-  explicit StillGame(engine::Engine& e) : engine_(e) {}
-  void OnInitialize() override {}
+  explicit StillGame(engine::Engine& e) : QuietGame(e) {}
   void OnFlip() override {
     ++flips;
     if (flips == 4) engine_.BackSurface().At(5, 5) = 3;
     if (flips == 8) engine_.Close();
   }
-  void OnKeyDown(int) override {}
-  void OnMouseMove(int, int, bool) override {}
-  void OnMouseUp(int, int, engine::MouseButton) override {}
-  void OnJoystick(engine::JoyDirection) override {}
-  void OnCloseRequest() override { engine_.Close(); }
 
   int flips = 0;
-
- private:
-  engine::Engine& engine_;
 };
 
 class SdlEngineTest : public ::testing::Test {
@@ -152,7 +136,7 @@ TEST_F(SdlEngineTest, CanOpenAgainAfterClosing) {
 // Records whether the key of each key-down reads as down while that key-down is handled.
 class TapGame : public ClosingGame {
  public:
-  explicit TapGame(engine::Engine& e) : ClosingGame(e), engine_(e) {}
+  explicit TapGame(engine::Engine& e) : ClosingGame(e) {}
   void OnFlip() override {
     if (++frames == 1) {
       // A tap so quick that its key-up is queued before its key-down is handled.
@@ -171,9 +155,6 @@ class TapGame : public ClosingGame {
   }
   int frames = 0;
   bool downWhileHandled = false;
-
- private:
-  engine::Engine& engine_;
 };
 
 TEST_F(SdlEngineTest, AQuickTapIsDownWhileItsKeyDownIsHandled) {
@@ -277,10 +258,9 @@ TEST_F(SdlEngineTest, EachSoundChannelTakesTheVolumeOfItsDescription) {
 // server restarts): the output is opened again on the default device, the sounds are loaded anew
 // with their volumes (a volume changed on the old output shows whether it was), and the music
 // goes on from where it was.
-class DeviceLosingGame : public engine::GameHandlers {
+class DeviceLosingGame : public enginetest::QuietGame {
  public:
-  explicit DeviceLosingGame(engine::Engine& e) : engine_(e) {}
-  void OnInitialize() override {}
+  explicit DeviceLosingGame(engine::Engine& e) : QuietGame(e) {}
   void OnFlip() override {
     ++flips;
     if (flips == 2) {
@@ -302,19 +282,11 @@ class DeviceLosingGame : public engine::GameHandlers {
       engine_.Close();
     }
   }
-  void OnKeyDown(int) override {}
-  void OnMouseMove(int, int, bool) override {}
-  void OnMouseUp(int, int, engine::MouseButton) override {}
-  void OnJoystick(engine::JoyDirection) override {}
-  void OnCloseRequest() override { engine_.Close(); }
 
   int flips = 0;
   bool reopened = false;
   bool musicGoesOn = false;
   int musicVolume = -1;
-
- private:
-  engine::Engine& engine_;
 };
 
 TEST_F(SdlEngineTest, ALostSoundDeviceIsReopenedAndTheMusicGoesOn) {
@@ -337,10 +309,9 @@ TEST_F(SdlEngineTest, ALostSoundDeviceIsReopenedAndTheMusicGoesOn) {
 
 // No sound device when the game started (the output could not open): the first device SDL
 // reports added opens the output, with the sounds and their volumes.
-class DeviceAddingGame : public engine::GameHandlers {
+class DeviceAddingGame : public enginetest::QuietGame {
  public:
-  explicit DeviceAddingGame(engine::Engine& e) : engine_(e) {}
-  void OnInitialize() override {}
+  explicit DeviceAddingGame(engine::Engine& e) : QuietGame(e) {}
   void OnFlip() override {
     ++flips;
     int rate = 0;
@@ -361,19 +332,11 @@ class DeviceAddingGame : public engine::GameHandlers {
       engine_.Close();
     }
   }
-  void OnKeyDown(int) override {}
-  void OnMouseMove(int, int, bool) override {}
-  void OnMouseUp(int, int, engine::MouseButton) override {}
-  void OnJoystick(engine::JoyDirection) override {}
-  void OnCloseRequest() override { engine_.Close(); }
 
   int flips = 0;
   bool openAtStart = true;
   bool openAfterAdded = false;
   int volume = -1;
-
- private:
-  engine::Engine& engine_;
 };
 
 TEST_F(SdlEngineTest, ADeviceAddedWhenNoneWasOpenOpensTheOutput) {
@@ -461,7 +424,7 @@ class InputGame : public ClosingGame {
     Sint16 x, y;
   };
 
-  explicit InputGame(engine::Engine& e) : ClosingGame(e), engine_(e) {}
+  explicit InputGame(engine::Engine& e) : ClosingGame(e) {}
   ~InputGame() override {
     if (stick_ != nullptr) SDL_JoystickClose(stick_);
     if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
@@ -526,7 +489,6 @@ class InputGame : public ClosingGame {
     SDL_PushEvent(&event);
   }
 
-  engine::Engine& engine_;
   int device_ = -1;
   SDL_Joystick* stick_ = nullptr;
   std::size_t next_ = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietGame.h"
 #include "engine/SdlEngine.h"
 
 // Leak checking is off in this program, as in the pads test: preparing the display makes SDL load
@@ -83,11 +84,10 @@ SDL_Event Focus() {
 
 // Pushes one list of events before each frame's draw; records the keys the game is given and
 // whether Return reads as held in each frame.
-class FocusKeysGame : public engine::GameHandlers {
+class FocusKeysGame : public enginetest::QuietGame {
  public:
   FocusKeysGame(engine::Engine& e, std::vector<std::vector<SDL_Event>> frames)
-      : engine_(e), frames_(std::move(frames)) {}
-  void OnInitialize() override {}
+      : QuietGame(e), frames_(std::move(frames)) {}
   void OnFlip() override {
     returnHeld.push_back(engine_.IsKeyDown(engine::vk::Return));
     if (frame_ == frames_.size()) {
@@ -97,16 +97,11 @@ class FocusKeysGame : public engine::GameHandlers {
     for (SDL_Event event : frames_[frame_++]) SDL_PushEvent(&event);
   }
   void OnKeyDown(int key) override { keys.push_back(key); }
-  void OnMouseMove(int, int, bool) override {}
-  void OnMouseUp(int, int, engine::MouseButton) override {}
-  void OnJoystick(engine::JoyDirection) override {}
-  void OnCloseRequest() override { engine_.Close(); }
 
   std::vector<int> keys;
   std::vector<bool> returnHeld;
 
  private:
-  engine::Engine& engine_;
   std::vector<std::vector<SDL_Event>> frames_;
   std::size_t frame_ = 0;
 };
