@@ -46,17 +46,6 @@ TEST(UndoHistory, StepsBackTurnStartByTurnStart) {
 
 // --- in the game window ---
 
-// Row 5 only: R E P E R P (see search_test): cloning 5 -> 4 takes 3 and leaves purple no move.
-Board Trap() {
-  return MakeBoard({{1, 5, CellRed},
-                    {2, 5, CellEmpty},
-                    {3, 5, CellPurple},
-                    {4, 5, CellEmpty},
-                    {5, 5, CellRed},
-                    {6, 5, CellPurple}},
-                   CellNone);
-}
-
 // An open board: red at (2, 2) next to purple at (4, 2) two columns on; purple far away too.
 Board Open() {
   return MakeBoard({{2, 2, CellRed}, {4, 2, CellPurple}, {8, 8, CellPurple}, {9, 9, CellRed}});
@@ -102,7 +91,7 @@ class Coach : public testing::Test {
 };
 
 TEST_F(Coach, UndoRestoresTheTurnStartAfterAMoveACaptureAndAPass) {
-  StartAt(Trap());
+  StartAt(TrapRowBoard());
   const Snapshot start = Take(h);
   // Red takes (3, 5); purple cannot move and passes; red's turn again.
   RedMovesAndTurnComesBack(h, Cell(5, 5), Cell(4, 5));
@@ -175,7 +164,7 @@ bool WaitForHint(GameHarness& h) {
 }
 
 TEST_F(Coach, HintSelectsMastersMoveAndChangesNothingElse) {
-  StartAt(Trap());
+  StartAt(TrapRowBoard());
   const Snapshot before = Take(h);
   h.Press(KeyH);
   ASSERT_TRUE(WaitForHint(h));
@@ -200,7 +189,7 @@ TEST_F(Coach, HintSelectsMastersMoveAndChangesNothingElse) {
 }
 
 TEST_F(Coach, TheHintTargetBlinks) {
-  StartAt(Trap());
+  StartAt(TrapRowBoard());
   h.Press(KeyH);
   ASSERT_TRUE(WaitForHint(h));
   // Over two blink periods the target is drawn as a highlighted slot in one phase only (the test

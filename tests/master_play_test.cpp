@@ -18,27 +18,15 @@
 
 namespace {
 
-// Row 5 only: R E P E R P. The specified strengths clone 1 -> 2 and lose; MASTER clones 5 -> 4
-// (worked out in search_test).
-Board Trap() {
-  return MakeBoard({{1, 5, CellRed},
-                    {2, 5, CellEmpty},
-                    {3, 5, CellPurple},
-                    {4, 5, CellEmpty},
-                    {5, 5, CellRed},
-                    {6, 5, CellPurple}},
-                   CellNone);
-}
-
 TEST(MasterInPlay, MovesWhenTheSpecifiedDelayEnds) {
   GameHarness h;
-  h.StartPosition(Trap(), 2, true, false, false, DifficultyMaster);
+  h.StartPosition(TrapRowBoard(), 2, true, false, false, DifficultyMaster);
   h.Frame();  // red's turn: the search starts
   ASSERT_TRUE(h.form.TimerOrdiAction.Enabled());
   EXPECT_EQ(h.play().moverColour, CellRed);
   // The move waits for the full second, whenever the search ends.
   h.Run(984);
-  EXPECT_EQ(h.play().board, Trap());
+  EXPECT_EQ(h.play().board, TrapRowBoard());
   EXPECT_TRUE(h.play().SelectedCell.IsNone() || h.play().SelectedCell == Cell(5, 5));
   h.Run(32);
   EXPECT_FALSE(h.form.TimerOrdiAction.Enabled());
@@ -50,7 +38,7 @@ TEST(MasterInPlay, MovesWhenTheSpecifiedDelayEnds) {
 
 TEST(MasterInPlay, TheFoundMoveBlinksBeforeItIsMade) {
   GameHarness h;
-  h.StartPosition(Trap(), 2, true, false, false, DifficultyMaster);
+  h.StartPosition(TrapRowBoard(), 2, true, false, false, DifficultyMaster);
   h.Frame();
   // Frames wait (in real time) for the worker; the fake clock stands still, so the delay runs on.
   for (int i = 0; i < 2000 && h.play().SelectedCell.IsNone(); ++i) {
@@ -58,12 +46,12 @@ TEST(MasterInPlay, TheFoundMoveBlinksBeforeItIsMade) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(h.play().SelectedCell, Cell(5, 5));
-  EXPECT_EQ(h.play().board, Trap()) << "not yet moved";
+  EXPECT_EQ(h.play().board, TrapRowBoard()) << "not yet moved";
 }
 
 TEST(MasterInPlay, ALevelStartDropsAPendingSearch) {
   GameHarness h;
-  h.StartPosition(Trap(), 2, true, false, false, DifficultyMaster);
+  h.StartPosition(TrapRowBoard(), 2, true, false, false, DifficultyMaster);
   h.Frame();
   ASSERT_TRUE(h.form.masterSearch.Running());
   // A new game from the menu before the move is made: the old move never lands.

@@ -22,13 +22,7 @@ TEST(Match, PlaysALevelToItsEndOnTheRules) {
   //  red clones 1 -> 2 and takes 3:          R R R E R P
   //  purple jumps 6 -> 4 and takes 3 and 5:  R R P P P E
   //  red cannot reach 6 and passes; purple clones 5 -> 6: R R P P P P, full, purple wins 4 to 2.
-  const Board level = MakeBoard({{1, 5, CellRed},
-                                 {2, 5, CellEmpty},
-                                 {3, 5, CellPurple},
-                                 {4, 5, CellEmpty},
-                                 {5, 5, CellRed},
-                                 {6, 5, CellPurple}},
-                                CellNone);
+  const Board level = TrapRowBoard();
   const MatchOutcome out = PlayMatch(level, 2, {MoveChooser{}, Expert(), Expert(), MoveChooser{}});
   EXPECT_EQ(out.result, ResultPurpleWins);
   EXPECT_EQ(out.counts[1], 2);

@@ -38,3 +38,16 @@ inline Board ThreeStrengthsBoard() {
                     {7, 6, CellBlue}},
                    CellNone);
 }
+
+// Row 5 only, columns 1..6: R E P E R P, every other cell a hole; red to move. Every specified
+// strength clones 1 -> 2 (taking 3) and loses; cloning 5 -> 4 instead (also taking 3) leaves
+// purple no move (worked out in search_test).
+inline Board TrapRowBoard() {
+  return MakeBoard({{1, 5, CellRed},
+                    {2, 5, CellEmpty},
+                    {3, 5, CellPurple},
+                    {4, 5, CellEmpty},
+                    {5, 5, CellRed},
+                    {6, 5, CellPurple}},
+                   CellNone);
+}
