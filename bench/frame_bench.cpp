@@ -15,7 +15,7 @@ void BM_EcranFlipCrowdedDemo(benchmark::State& state) {
   engine::HeadlessEngine engine;
   engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()), GameCatalogue());
   // No settings file: nothing is read or written.
-  TForm1 form(engine, GamePaths{"", ProgramFolder()});
+  reefwar::TForm1 form(engine, reefwar::GamePaths{"", ProgramFolder()});
   engine.Attach(form);
   form.TimerPresent.SetEnabled(false);
   form.phase.TitleReached = true;

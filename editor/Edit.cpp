@@ -118,8 +118,8 @@ std::string TodayShortDate() {
   return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
-TForm1::TForm1(std::string folder, editor::EditorPrompts* prompts,
-               std::function<std::string()> today)
+reefedit::TForm1::TForm1(std::string folder, editor::EditorPrompts* prompts,
+                         std::function<std::string()> today)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("Form1");
   if (prompts == nullptr) {
@@ -138,9 +138,9 @@ TForm1::TForm1(std::string folder, editor::EditorPrompts* prompts,
   session_->SetOnChanged([this] { Refresh(); });
 }
 
-TForm1::~TForm1() = default;
+reefedit::TForm1::~TForm1() = default;
 
-void TForm1::BuildControls() {
+void reefedit::TForm1::BuildControls() {
   // Never seen: it lies under Panel3, which is made after it.
   PictureAt(this, "ImageCase", {416, 186, 10, 11}, Picture("minicase.bmp"));
 
@@ -217,7 +217,7 @@ void TForm1::BuildControls() {
   label4_ = Label(this, "Label4", "File", {2, 404});
 }
 
-void TForm1::Refresh() {
+void reefedit::TForm1::Refresh() {
   ecran_->SetImage(GridImage());
   image1_->SetImage(PreviewImage());
   SetText(label1_, session_->LevelLabel());
@@ -228,22 +228,22 @@ void TForm1::Refresh() {
   if (!chosen->isChecked()) chosen->setChecked(true);
 }
 
-QImage TForm1::GridImage() const {
+QImage reefedit::TForm1::GridImage() const {
   return ToImage(session_->Grid());
 }
 
-QImage TForm1::PreviewImage() const {
+QImage reefedit::TForm1::PreviewImage() const {
   return ToImage(session_->Preview());
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void reefedit::TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
   FormShow();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void reefedit::TForm1::closeEvent(QCloseEvent* event) {
   if (session_->MayLeave()) {
     event->accept();
   } else {
@@ -251,62 +251,62 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TForm1::FormShow() {
+void reefedit::TForm1::FormShow() {
   session_->Show();
 }
 
-void TForm1::ecranClick() {
+void reefedit::TForm1::ecranClick() {
   session_->RedrawGrid();
 }
 
-void TForm1::ecranMouseDown(Qt::MouseButton, int x, int y) {
+void reefedit::TForm1::ecranMouseDown(Qt::MouseButton, int x, int y) {
   session_->PressOnGrid(x, y);
 }
 
-void TForm1::GroscasClick() {
+void reefedit::TForm1::GroscasClick() {
   session_->Choose(editor::ItemSquare);
 }
 
-void TForm1::Image2Click() {
+void reefedit::TForm1::Image2Click() {
   session_->Choose(editor::ItemRed);
 }
 
-void TForm1::Image4Click() {
+void reefedit::TForm1::Image4Click() {
   session_->Choose(editor::ItemPurple);
 }
 
-void TForm1::Image3Click() {
+void reefedit::TForm1::Image3Click() {
   session_->Choose(editor::ItemBlue);
 }
 
-void TForm1::Shape1MouseDown(Qt::MouseButton) {
+void reefedit::TForm1::Shape1MouseDown(Qt::MouseButton) {
   session_->Choose(editor::ItemBlank);
 }
 
-void TForm1::FillClick() {
+void reefedit::TForm1::FillClick() {
   session_->FillGrid();
 }
 
-void TForm1::ClearClick() {
+void reefedit::TForm1::ClearClick() {
   session_->ClearGrid();
 }
 
-void TForm1::Ferme() {
+void reefedit::TForm1::Ferme() {
   close();
 }
 
-void TForm1::UpDown1Click(Direction direction) {
+void reefedit::TForm1::UpDown1Click(Direction direction) {
   session_->Step(direction);
 }
 
-void TForm1::Levelfree() {
+void reefedit::TForm1::Levelfree() {
   session_->Levelfree();
 }
 
-void TForm1::preview() {
+void reefedit::TForm1::preview() {
   session_->RedrawPreview();
 }
 
-void TForm1::Fuill() {
+void reefedit::TForm1::Fuill() {
   session_->Save();
 }

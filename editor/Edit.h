@@ -22,6 +22,8 @@ editor::EditorPictures LoadEditorPictures();
 // Today in the system locale's short date format.
 std::string TodayShortDate();
 
+namespace reefedit {
+
 class TForm1 : public QWidget {
  public:
   // `folder`: where the user level file lies, with its trailing "/". `prompts`: the message boxes;
@@ -73,3 +75,5 @@ class TForm1 : public QWidget {
   QLabel* label3_ = nullptr;
   QLabel* label4_ = nullptr;
 };
+
+}  // namespace reefedit

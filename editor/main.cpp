@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // The program's name, as the desktop shows it (window class); the caption stays the window's.
     QApplication::setApplicationName("LEVEL EDITOR");
     startup::LinkToDesktopEntry("com.dravelon.Kraklin.Editor");
-    TForm1 form(UserLevelFolder(ProgramFolder()));
+    reefedit::TForm1 form(UserLevelFolder(ProgramFolder()));
     form.show();
     return QApplication::exec();
   } catch (const std::exception& e) {

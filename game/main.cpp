@@ -23,7 +23,7 @@ namespace {
 // close has written the settings. Qt lives only this long: the game's window shows afterwards,
 // prepared (hidden) while the player reads the start window, so that START GAME shows the first
 // picture at once.
-bool StartWindowQuits(char* programName, TForm1& form, engine::SdlEngine& display) {
+bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngine& display) {
   // Qt takes the user's locale for the whole process; the game runs in the one it had before.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
   bool quit = false;
@@ -73,7 +73,8 @@ int main(int, char** argv) {
     display.LoadCatalogue(assetsFolder, GameCatalogue());
     display.SetWindowIcon(assetsFolder + "/icon.bmp");
     // Reads the settings; the user level file is looked for where the editor keeps it.
-    TForm1 form(display, GamePaths{SettingsFilePath(), UserLevelFolder(programFolder)});
+    reefwar::TForm1 form(display,
+                         reefwar::GamePaths{SettingsFilePath(), UserLevelFolder(programFolder)});
     // Qt would abort without a display; say so before trying.
     if (!startup::DisplayNamed(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                std::getenv("WAYLAND_DISPLAY"))) {

@@ -25,7 +25,7 @@ class BoardDraw : public testing::Test {
  protected:
   BoardDraw() {
     InstallTestCatalogue(engine);
-    form = std::make_unique<TForm1>(engine, folders.Paths());
+    form = std::make_unique<reefwar::TForm1>(engine, folders.Paths());
     form->settings.SIZEX = 7;
     form->settings.SIZEY = 7;
     form->play.Bounce = {0, 2, 2, 2};
@@ -46,7 +46,7 @@ class BoardDraw : public testing::Test {
 
   GameFolders folders;
   engine::HeadlessEngine engine;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<reefwar::TForm1> form;
 };
 
 TEST_F(BoardDraw, CellOneOneStandsAtItsGeometryWithASmallBounce) {
@@ -409,7 +409,7 @@ TEST(BlinkTimer, RampClimbsAndColourCycles) {
   GameFolders folders;
   engine::HeadlessEngine engine;
   InstallTestCatalogue(engine);
-  TForm1 form(engine, folders.Paths());
+  reefwar::TForm1 form(engine, folders.Paths());
   for (int tick = 1; tick <= 16; ++tick) form.TimerClignoteTimer();
   EXPECT_EQ(form.blink.RampStep, 0);
   EXPECT_EQ(form.blink.RampColour, 2);

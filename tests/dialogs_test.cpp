@@ -295,7 +295,7 @@ TEST_F(DialogsTest, HelpWindowTexts) {
 // QUIT in the start window and Quit in the menu end in the same close handler: with the same
 // settings they leave the same file.
 TEST_F(DialogsTest, QuitWritesTheSettingsAsTheMenusQuitDoes) {
-  const auto arrange = [](TForm1& form) {
+  const auto arrange = [](reefwar::TForm1& form) {
     form.settings.playerName[1] = "ZOE";
     form.settings.options.gameType = 1;
     form.settings.highScoreTable[0] = "LEVEL 12         ZOE";

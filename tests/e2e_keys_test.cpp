@@ -249,11 +249,7 @@ TEST(EndToEndKeys, AFreeLevelPlayedToItsEndWithKeysOnly) {
     }
 
     // The test's own account of the move.
-    At(board, move->target) = colour;
-    CaptureAround(board, move->target, colour);
-    while (ResolveNextCapture(board)) {
-    }
-    if (move->jump) At(board, move->source) = CellEmpty;
+    PlayMove(board, move->source, move->target, move->jump, colour);
     const CreatureCounts counts = CountCreatures(board);
     if (counts[1] == 0 || counts[2] == 0 || NoPlayerCanMove(board, 2) ||
         FirstCellHolding(board, CellEmpty).IsNone()) {

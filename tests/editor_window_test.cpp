@@ -38,7 +38,8 @@ QImage SourcePicture(const char* name) {
 class EditorWindow : public ::testing::Test {
  protected:
   EditorWindow() {
-    form = std::make_unique<TForm1>(folder.Path(), &prompts, [] { return std::string("d8"); });
+    form = std::make_unique<reefedit::TForm1>(folder.Path(), &prompts,
+                                              [] { return std::string("d8"); });
   }
   void Show() {
     form->show();
@@ -63,7 +64,7 @@ class EditorWindow : public ::testing::Test {
 
   TempFolder folder;
   ScriptedPrompts prompts;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<reefedit::TForm1> form;
 };
 
 TEST_F(EditorWindow, CaptionSizeAndABareTitleBar) {
@@ -223,7 +224,7 @@ TEST_F(EditorWindow, FillAndClearButtons) {
 
 TEST_F(EditorWindow, ArrowsBrowseAndSaveStoresTheLevelWithTodaysDate) {
   // The window's own date: the system locale's short date.
-  form = std::make_unique<TForm1>(folder.Path(), &prompts);
+  form = std::make_unique<reefedit::TForm1>(folder.Path(), &prompts);
   Show();
   auto* arrows = Child<UpDownArrows>("UpDown1");
   arrows->Down()->click();
@@ -292,7 +293,7 @@ class BoxAnswerer {
 };
 
 TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
-  form = std::make_unique<TForm1>(folder.Path());
+  form = std::make_unique<reefedit::TForm1>(folder.Path());
   Show();
   {
     BoxAnswerer ok(QMessageBox::Ok);
@@ -324,7 +325,7 @@ TEST_F(EditorWindow, OwnMessageBoxesAreTitledLevelEditor) {
 // The message boxes stand in the middle of the screen wherever the editor window is (within a few
 // pixels: the frame and the rounding of odd sizes).
 TEST_F(EditorWindow, MessageBoxesAreCentredOnTheScreen) {
-  form = std::make_unique<TForm1>(folder.Path());
+  form = std::make_unique<reefedit::TForm1>(folder.Path());
   Show();
   form->move(0, 0);
   QApplication::processEvents();
@@ -356,7 +357,7 @@ TEST_F(EditorWindow, TextFromFilesIsShownAsPlainText) {
   ASSERT_EQ(::mkdir(markupFolder.c_str(), 0755), 0);
   const std::string date = "<img src=\"/no/such/picture.png\"><b>B</b>";
   ASSERT_TRUE(WriteUserLevel(markupFolder + "levels.vrl", 1, Board{}, date).ok());
-  form = std::make_unique<TForm1>(markupFolder, &prompts);
+  form = std::make_unique<reefedit::TForm1>(markupFolder, &prompts);
   Show();
   QLabel* label2 = Child<QLabel>("Label2");
   const QString dateShown = QString::fromStdString("Created on : " + date);
@@ -373,7 +374,7 @@ TEST_F(EditorWindow, TextFromFilesIsShownAsPlainText) {
 
   // The window's own message boxes: a file it cannot read, named by its path.
   ASSERT_EQ(::truncate((markupFolder + "levels.vrl").c_str(), 2 << 20), 0);
-  form = std::make_unique<TForm1>(markupFolder);
+  form = std::make_unique<reefedit::TForm1>(markupFolder);
   BoxAnswerer ok(QMessageBox::Ok);
   Show();
   ASSERT_EQ(ok.seen.size(), 1u);

@@ -20,7 +20,7 @@ class FrameLoop : public testing::Test {
  protected:
   FrameLoop() {
     InstallTestCatalogue(engine);
-    form = std::make_unique<TForm1>(engine, folders.Paths());
+    form = std::make_unique<reefwar::TForm1>(engine, folders.Paths());
     engine.Attach(*form);
   }
 
@@ -42,7 +42,7 @@ class FrameLoop : public testing::Test {
 
   GameFolders folders;
   engine::HeadlessEngine engine;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<reefwar::TForm1> form;
 };
 
 TEST_F(FrameLoop, CreditsThenTitleWithMusicThenTheGame) {

@@ -173,7 +173,7 @@ TEST(ReplayPlayer, ACellsMiddleHitsThatCell) {
 TEST(ReplayPlayer, EachEventReachesTheGame) {
   ReplayPlayer player;
   engine::HeadlessEngine& e = player.engine;
-  TForm1& f = player.form;
+  reefwar::TForm1& f = player.form;
   const auto apply = [&](const char* line) {
     const Parsed p = Parse(line);
     ASSERT_TRUE(p.ok()) << p.error;

@@ -221,7 +221,7 @@ class GameWindowSettings : public testing::Test {
 };
 
 TEST_F(GameWindowSettings, CreationMakesTheFolderAndReadsDefaults) {
-  TForm1 form(engine, folder.Paths());
+  reefwar::TForm1 form(engine, folder.Paths());
   EXPECT_EQ(form.settingsPath, settingsFile);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "config/DRAVELON"));
   EXPECT_FALSE(FileExists(settingsFile));  // the file itself waits for the close
@@ -231,7 +231,7 @@ TEST_F(GameWindowSettings, CreationMakesTheFolderAndReadsDefaults) {
 // Whatever the umask lets through, the folders made for the settings are the user's alone.
 TEST_F(GameWindowSettings, FoldersMadeForTheSettingsAreTheUsersAlone) {
   const mode_t oldMask = ::umask(0);
-  { TForm1 form(engine, folder.Paths()); }
+  { reefwar::TForm1 form(engine, folder.Paths()); }
   ::umask(oldMask);
   for (const char* made : {"config", "config/DRAVELON"}) {
     struct stat st {};
@@ -243,7 +243,7 @@ TEST_F(GameWindowSettings, FoldersMadeForTheSettingsAreTheUsersAlone) {
 TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
   Settings changed;
   {
-    TForm1 form(engine, folder.Paths());
+    reefwar::TForm1 form(engine, folder.Paths());
     form.settings.options.startLevel = 17;
     form.settings.playerName[2] = "ZOE";
     form.settings.highScoreTable[0] = "LEVEL 33         ZOE";
@@ -253,7 +253,7 @@ TEST_F(GameWindowSettings, CloseWritesWhatTheNextRunReads) {
     form.FormClose();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
-  TForm1 next(engine, folder.Paths());
+  reefwar::TForm1 next(engine, folder.Paths());
   ExpectSameSettings(next.settings, changed);
 }
 
@@ -262,7 +262,7 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
   WriteFileText(settingsFile, "[kraklin]\r\nOPTION3=0x0A\r\nsizex = $14 \r\nNAME2=ZOE\r\n");
   Settings read;
   {
-    TForm1 form(engine, folder.Paths());
+    reefwar::TForm1 form(engine, folder.Paths());
     read = form.settings;
     form.FormClose();
   }
@@ -274,7 +274,7 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
             "5TH=LEVEL 02         KRAKLIN\r\n6TH=LEVEL 01         KRAKLIN\r\n"
             "OPTION1=3\r\nOPTION2=3\r\nOPTION4=1\r\nOPTION5=0\r\nOPTION6=0\r\nOPTION7=2\r\n"
             "SIZEY=7\r\n");
-  TForm1 next(engine, folder.Paths());
+  reefwar::TForm1 next(engine, folder.Paths());
   ExpectSameSettings(next.settings, read);
   EXPECT_EQ(next.settings.options.startLevel, 10);
   EXPECT_EQ(next.settings.SIZEX, 20);
@@ -284,7 +284,7 @@ TEST_F(GameWindowSettings, RunThatChangesNothingStoresAllEighteenValuesAsDecimal
 // line is checked against the value written by hand.
 TEST_F(GameWindowSettings, EachValueIsStoredUnderItsOwnKey) {
   {
-    TForm1 form(engine, folder.Paths());
+    reefwar::TForm1 form(engine, folder.Paths());
     form.settings.options = {1, 2, 47, {0, 4, 5, 6}, 3};
     form.settings.playerName = {"", "ANN", "BOB", "CY"};
     form.settings.highScoreTable = {"LEVEL 40         A", "LEVEL 30         B",
@@ -303,7 +303,7 @@ TEST_F(GameWindowSettings, EachValueIsStoredUnderItsOwnKey) {
         "OPTION7=3\r\n", "SIZEX=8\r\n", "SIZEY=9\r\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
-  TForm1 next(engine, folder.Paths());
+  reefwar::TForm1 next(engine, folder.Paths());
   EXPECT_EQ(next.settings.options.playerType, (std::array<std::uint8_t, 4>{0, 4, 5, 6}));
   EXPECT_EQ(next.settings.options.startLevel, 47);
 }
@@ -312,14 +312,14 @@ TEST_F(GameWindowSettings, EachValueIsStoredUnderItsOwnKey) {
 // that closes last keeps what the other stored, unless it changed that value itself.
 TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersSettings) {
   {
-    TForm1 setup(engine, folder.Paths());
+    reefwar::TForm1 setup(engine, folder.Paths());
     setup.settings.options.difficulty = 1;  // STUPID
     setup.settings.playerName[3] = "ANN";
     setup.FormClose();
   }
   ASSERT_NE(ReadFileText(settingsFile).find("OPTION7=1\r\n"), std::string::npos);
-  TForm1 first(engine, folder.Paths());
-  TForm1 second(engine, folder.Paths());
+  reefwar::TForm1 first(engine, folder.Paths());
+  reefwar::TForm1 second(engine, folder.Paths());
   second.settings.options.difficulty = 2;  // INTELLIGENCE NORMAL in the second copy
   second.settings.SIZEX = 12;
   second.FormClose();
@@ -331,7 +331,7 @@ TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersSettings) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   const std::string text = ReadFileText(settingsFile);
   EXPECT_NE(text.find("OPTION7=2\r\n"), std::string::npos) << text;
-  TForm1 next(engine, folder.Paths());
+  reefwar::TForm1 next(engine, folder.Paths());
   EXPECT_EQ(next.settings.options.difficulty, 2);
   EXPECT_EQ(next.settings.SIZEX, 12);
   EXPECT_EQ(next.settings.SIZEY, 3);
@@ -340,11 +340,11 @@ TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersSettings) {
 
 TEST_F(GameWindowSettings, UntouchedCopyQuittingLeavesTheFileAsItIs) {
   {
-    TForm1 setup(engine, folder.Paths());
+    reefwar::TForm1 setup(engine, folder.Paths());
     setup.FormClose();
   }
-  TForm1 first(engine, folder.Paths());
-  TForm1 second(engine, folder.Paths());
+  reefwar::TForm1 first(engine, folder.Paths());
+  reefwar::TForm1 second(engine, folder.Paths());
   second.settings.options.difficulty = 3;
   second.FormClose();
   const std::string afterSecond = ReadFileText(settingsFile);
@@ -354,8 +354,8 @@ TEST_F(GameWindowSettings, UntouchedCopyQuittingLeavesTheFileAsItIs) {
 
 // Best-list entries made in two copies at once all reach the file, in the list's order.
 TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersBestResults) {
-  TForm1 first(engine, folder.Paths());
-  TForm1 second(engine, folder.Paths());
+  reefwar::TForm1 first(engine, folder.Paths());
+  reefwar::TForm1 second(engine, folder.Paths());
   first.settings.playerName[1] = "ANN";
   first.play.ChallengeLevel = 12;
   first.EnterChallengeResult();
@@ -370,7 +370,7 @@ TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersBestResults) {
   first.EnterChallengeResult();
   second.FormClose();
   first.FormClose();
-  TForm1 next(engine, folder.Paths());
+  reefwar::TForm1 next(engine, folder.Paths());
   const std::array<std::string, HighScoreLines> expected = {
       "LEVEL 12         ANN",     "LEVEL 09         BOB",     "LEVEL 09         BOB",
       "LEVEL 06         KRAKLIN", "LEVEL 05         KRAKLIN", "LEVEL 04         KRAKLIN"};
@@ -379,12 +379,12 @@ TEST_F(GameWindowSettings, TwoCopiesKeepEachOthersBestResults) {
 
 TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
   {
-    TForm1 form(engine, folder.Paths());
+    reefwar::TForm1 form(engine, folder.Paths());
     form.FormClose();
   }
   const std::string old = ReadFileText(settingsFile);
   ASSERT_FALSE(old.empty());
-  TForm1 form(engine, folder.Paths());
+  reefwar::TForm1 form(engine, folder.Paths());
   form.settings.SIZEX = 30;
   testing::internal::CaptureStderr();
   {
@@ -401,7 +401,8 @@ TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
 
 TEST_F(GameWindowSettings, UnusableConfigFolderGivesDefaultsAndOneLine) {
   WriteFileText(folder / "plain", "a file, not a folder");
-  TForm1 form(engine, {folder / "plain/config/DRAVELON/KRAKLIN.ini", folder.ProgramFolder()});
+  reefwar::TForm1 form(engine,
+                       {folder / "plain/config/DRAVELON/KRAKLIN.ini", folder.ProgramFolder()});
   ExpectSameSettings(form.settings, Settings{});
   testing::internal::CaptureStderr();
   form.FormClose();
@@ -440,7 +441,7 @@ TEST_P(DamagedSettings, GoesAsideWholeAndAFreshFileIsWritten) {
   WriteFileText(settingsFile + ".damaged", "older");
   const std::string aside = settingsFile + ".damaged-2";
   testing::internal::CaptureStderr();
-  TForm1 form(engine, folder.Paths());
+  reefwar::TForm1 form(engine, folder.Paths());
   const std::string atStart = testing::internal::GetCapturedStderr();
   ExpectSameSettings(form.settings, Settings{});
   EXPECT_NE(atStart.find(aside), std::string::npos) << atStart;
@@ -461,7 +462,7 @@ TEST_P(DamagedSettings, GoesAsideWholeAndAFreshFileIsWritten) {
   testing::internal::CaptureStderr();
   form.FormClose();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  TForm1 next(engine, folder.Paths());
+  reefwar::TForm1 next(engine, folder.Paths());
   EXPECT_EQ(next.settings.SIZEX, 30);
   EXPECT_EQ(next.settingsNotice, "");
 }
@@ -476,7 +477,7 @@ TEST_F(GameWindowSettings, HugeNameNeverMakesAFileTheNextRunRefuses) {
   const std::string name(600000, 'N');
   WriteFileText(settingsFile, "[KRAKLIN]\r\nNAME1=" + name + "\r\n");
   {
-    TForm1 form(engine, folder.Paths());
+    reefwar::TForm1 form(engine, folder.Paths());
     ASSERT_EQ(form.settings.playerName[1], name);
     form.play.ChallengeLevel = 3;
     form.EnterChallengeResult();
@@ -486,7 +487,7 @@ TEST_F(GameWindowSettings, HugeNameNeverMakesAFileTheNextRunRefuses) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
   testing::internal::CaptureStderr();
-  TForm1 next(engine, folder.Paths());
+  reefwar::TForm1 next(engine, folder.Paths());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(next.settings.playerName[1], name);  // unchanged by the run: kept as the file held it
   EXPECT_EQ(next.settings.playerName[2], "ABCDEFG");

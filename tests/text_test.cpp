@@ -96,7 +96,7 @@ class Text : public testing::Test {
 
   GameFolders folders;
   engine::HeadlessEngine engine;
-  TForm1 form;
+  reefwar::TForm1 form;
 };
 
 // The font strip's cells of the letters used below, read off the strip's layout: "/" is cell 0,

@@ -369,8 +369,8 @@ TEST(ProgramFolder, IsTheFolderOfThisProgram) {
 class ChargeUserlevelTest : public testing::Test {
  protected:
   ChargeUserlevelTest() {
-    form = std::make_unique<TForm1>(engine,
-                                    GamePaths{configFolder / "KRAKLIN.ini", programFolder.Path()});
+    form = std::make_unique<reefwar::TForm1>(
+        engine, reefwar::GamePaths{configFolder / "KRAKLIN.ini", programFolder.Path()});
     for (auto& column : form->play.UserLevelBoard) column.fill(Sentinel);
   }
   const Board& Loaded() const { return form->play.UserLevelBoard; }
@@ -378,7 +378,7 @@ class ChargeUserlevelTest : public testing::Test {
   TempFolder configFolder;
   TempFolder programFolder;
   engine::HeadlessEngine engine;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<reefwar::TForm1> form;
 };
 
 TEST_F(ChargeUserlevelTest, NoFileClearsTheFlagAndTheBoard) {

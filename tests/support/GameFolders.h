@@ -11,7 +11,7 @@ class GameFolders {
  public:
   GameFolders();  // makes the program folder; the settings folder is left to the game
 
-  GamePaths Paths() const { return {SettingsFile(), ProgramFolder()}; }
+  reefwar::GamePaths Paths() const { return {SettingsFile(), ProgramFolder()}; }
   std::string SettingsFile() const { return folder_ / "config/DRAVELON/KRAKLIN.ini"; }
   std::string ProgramFolder() const { return folder_ / "bin/"; }
   std::string UserLevelFile() const { return ProgramFolder() + "Levels.vrl"; }

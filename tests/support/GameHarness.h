@@ -69,5 +69,5 @@ class GameHarness {
  public:
   GameFolders folders;
   engine::HeadlessEngine engine;
-  TForm1 form;
+  reefwar::TForm1 form;
 };

@@ -111,7 +111,7 @@ std::string ReplayPlayer::Outcome(const std::string& name) {
   const std::uint64_t screen = ScreenChecksum(engine.BackSurface(), engine.LastPresentedPalette());
   if (!engine.CloseRequested()) form.FormClose();
 
-  const GamePhase& p = form.phase;
+  const reefwar::GamePhase& p = form.phase;
   const PlayState& s = form.play;
   std::ostringstream out;
   out << "# The end of " << name << ".replay; scripts/rerecord-replays writes this file.\n";

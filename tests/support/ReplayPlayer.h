@@ -51,7 +51,7 @@ class ReplayPlayer {
  public:
   Folders folders;
   engine::HeadlessEngine engine;
-  TForm1 form;
+  reefwar::TForm1 form;
 };
 
 // Parses and plays a recording; the outcome text, or "error: ..." when it cannot be played. With a

@@ -100,7 +100,7 @@ HumanMove Careless(const std::vector<HumanMove>& moves) {
   });
 }
 
-bool RedMayClick(const TForm1& f) {
+bool RedMayClick(const reefwar::TForm1& f) {
   return f.phase.GameInProgress && f.play.LevelResult == ResultUndecided && f.play.turn == 1 &&
          !f.play.isComputer[1] && !f.play.InputHeld && !f.TimerCapture.Enabled() &&
          !f.TimerOrdiAction.Enabled() && !f.TimerJoie.Enabled();
@@ -114,7 +114,7 @@ std::string Cell(CellPos p) {
 // Plays the level to its end: red's moves are clicked by the scripted human when the game lets
 // it, everything else runs at 60 frames a second. An empty text when the level ended.
 std::string PlayLevelToItsEnd(Recorder& rec, HumanMove (*choose)(const std::vector<HumanMove>&)) {
-  const TForm1& f = rec.player.form;
+  const reefwar::TForm1& f = rec.player.form;
   constexpr std::int64_t Limit = 10 * 60 * 1000;
   for (std::int64_t waited = 0; f.phase.GameInProgress; waited += DefaultFrameMs) {
     if (waited > Limit) return "the level did not end within ten minutes";
@@ -167,7 +167,7 @@ Generated FreeGame() {
   rec.PressAndWait(Escape);
   rec.PressAndWait(Up);
   rec.PressAndWait(Return);
-  const TForm1& f = rec.player.form;
+  const reefwar::TForm1& f = rec.player.form;
   if (!f.phase.GameInProgress || f.play.levelNumber != Level || f.play.ChallengeLevel != 0 ||
       f.play.isComputer != std::array<bool, 4>{false, false, true, true}) {
     return {{}, "the free game did not start as set"};
@@ -197,7 +197,7 @@ Generated LostChallenge() {
   rec.PressAndWait(Up);
   rec.PressAndWait(Up);
   rec.PressAndWait(Return);
-  const TForm1& f = rec.player.form;
+  const reefwar::TForm1& f = rec.player.form;
   if (!f.phase.GameInProgress || f.play.ChallengeLevel != 1 || f.settings.playerName[1] != "REEF") {
     return {{}, "the challenge did not start as set"};
   }

@@ -5,6 +5,8 @@
 #include "Rules.h"
 #include "Search.h"
 
+namespace reefwar {
+
 void TForm1::ordinateurreflechis(std::uint8_t colour) {
   play.computerMove = {};
   effaceselection(play.board);
@@ -41,3 +43,5 @@ void TForm1::TimerOrdiActionTimer() {
   }
   TimerOrdiAction.SetEnabled(false);
 }
+
+}  // namespace reefwar

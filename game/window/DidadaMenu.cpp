@@ -11,6 +11,8 @@
 #include "UnitJoy.h"
 #include "UnitNiveaux.h"
 
+namespace reefwar {
+
 namespace {
 
 constexpr int MenuPictureX = 175, MenuPictureY = 90;
@@ -257,3 +259,5 @@ void TForm1::NameEditStep() {
     LastKey = 0;
   }
 }
+
+}  // namespace reefwar

@@ -4,6 +4,8 @@
 #include "MenuRules.h"
 #include "Rules.h"
 
+namespace reefwar {
+
 namespace {
 constexpr int KeyF = 70, KeyI = 73, KeyS = 83;
 }  // namespace
@@ -185,3 +187,5 @@ void TForm1::Bougesouris(std::int32_t x, std::int32_t y, bool rightButtonDown) {
 void TForm1::Cliquesouris() {
   play.ClickPending = true;
 }
+
+}  // namespace reefwar

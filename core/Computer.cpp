@@ -64,3 +64,7 @@ ComputerMove ChooseComputerMove(const Board& board, std::uint8_t colour, int dif
   if (jumps.most >= 0) return jumps.FirstAtLeast(0);
   return {};
 }
+
+void PlayMove(Board& board, const ComputerMove& move, std::uint8_t colour) {
+  PlayMove(board, move.source, move.target, move.kind == MoveJump, colour);
+}

@@ -109,14 +109,9 @@ Board RandomBoard(std::mt19937& rng, int emptyWeight) {
   return b;
 }
 
-// The board after a move made as the game makes it: land, capture, empty a jump's source, then
-// let every captured creature change colour.
+// The board after a move made as the game makes it.
 Board PlayedByTheRules(Board b, const ComputerMove& m, std::uint8_t colour) {
-  At(b, m.target) = colour;
-  CaptureAround(b, m.target, colour);
-  if (m.kind == MoveJump) At(b, m.source) = CellEmpty;
-  while (ResolveNextCapture(b)) {
-  }
+  PlayMove(b, m, colour);
   return b;
 }
 

@@ -9,6 +9,8 @@
 #include "FrameMath.h"
 #include "Rules.h"
 
+namespace reefwar {
+
 namespace {
 
 // Presentation: the credits for 5 s, then the title picture for 35 s.
@@ -197,3 +199,5 @@ void TForm1::OnCloseRequest() {
   // close at logout must still write the settings.
   TimerFin.SetEnabled(true);
 }
+
+}  // namespace reefwar

@@ -53,6 +53,14 @@ bool ResolveNextCapture(Board& board) {
   });
 }
 
+void PlayMove(Board& board, CellPos source, CellPos target, bool jump, std::uint8_t colour) {
+  At(board, target) = colour;
+  CaptureAround(board, target, colour);
+  if (jump) At(board, source) = CellEmpty;
+  while (ResolveNextCapture(board)) {
+  }
+}
+
 int Vcapture(const Board& board, int col, int row, std::uint8_t colour) {
   int count = 0;
   for (int i = 0; i < AdjacentCount; ++i) {

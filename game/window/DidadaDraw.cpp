@@ -4,6 +4,8 @@
 #include "Didada.h"
 #include "UnitJoy.h"
 
+namespace reefwar {
+
 namespace {
 
 // The old colour's image of a creature waiting to change colour; 0 for any other code.
@@ -129,3 +131,5 @@ void TForm1::TimerClignoteTimer() {
   if (blink.RampColour > 3) blink.RampColour = 1;
   blink.BlinkPhase = !blink.BlinkPhase;
 }
+
+}  // namespace reefwar

@@ -35,11 +35,7 @@ MatchOutcome PlayMatch(const Board& level, std::uint8_t players,
     if (CanMove(board, colour)) {
       const ComputerMove m = choosers[turn](board, colour, players);
       if (m.kind != MoveClone && m.kind != MoveJump) return out;  // a chooser that gives up
-      At(board, m.target) = colour;
-      CaptureAround(board, m.target, colour);
-      if (m.kind == MoveJump) At(board, m.source) = CellEmpty;
-      while (ResolveNextCapture(board)) {
-      }
+      PlayMove(board, m, colour);
       ++out.moves;
     }
     turn = NextTurn(turn, players);

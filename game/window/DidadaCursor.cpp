@@ -9,6 +9,8 @@
 #include "Rules.h"
 #include "UnitJoy.h"
 
+namespace reefwar {
+
 namespace {
 
 std::optional<CursorMove> CursorMoveOfKey(int key) {
@@ -85,3 +87,5 @@ void TForm1::CursorToTurnStart() {
   if (!cursor.keysDriving || cursor.placedInTurn == play.turnSerial || !BoardTakesKeys()) return;
   PlaceBoardCursor(FirstCellHolding(play.board, CreatureCodeOf(play.turn)));
 }
+
+}  // namespace reefwar

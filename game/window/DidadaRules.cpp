@@ -7,6 +7,8 @@
 #include "UnitJoy.h"
 #include "UnitNiveaux.h"
 
+namespace reefwar {
+
 namespace {
 
 constexpr std::uint8_t BounceInPlay = 2;
@@ -268,3 +270,5 @@ void TForm1::TimerJoieTimer() {
     phase.GameInProgress = false;
   }
 }
+
+}  // namespace reefwar

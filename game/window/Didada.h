@@ -27,6 +27,8 @@
 #include "UserLevelCache.h"
 #include "engine/Engine.h"
 
+namespace reefwar {
+
 // The flags the frame handler dispatches on; several may be set at once.
 struct GamePhase {
   bool TitleReached = false;
@@ -249,3 +251,5 @@ class TForm1 : public engine::GameHandlers {
   engine::Timer TimerOrdiAction;
   engine::Timer TimerJoie;
 };
+
+}  // namespace reefwar

@@ -3,6 +3,8 @@
 #include "Catalogue.h"
 #include "Didada.h"
 
+namespace reefwar {
+
 namespace {
 
 // Whether a glyph cell drawn at (x, y) lies wholly on the screen.
@@ -44,3 +46,5 @@ void TForm1::Affichenombre(std::int32_t x, std::int32_t y, std::int32_t n) {
   if (tens != 0) engine.Draw(x, y, tens == 10 ? image::HundredTens : image::Digit0 + tens, true);
   engine.Draw(x + 20, y, image::Digit0 + units, true);
 }
+
+}  // namespace reefwar

@@ -99,6 +99,10 @@ int CaptureAround(Board& board, CellPos landed, std::uint8_t colour);
 // Gives the first transition cell in board order its new colour. Returns false when there was none.
 bool ResolveNextCapture(Board& board);
 
+// A move played all at once, as the game plays it over its ticks: the creature lands on `target`
+// and captures around it, a jump empties `source`, then every captured creature changes colour.
+void PlayMove(Board& board, CellPos source, CellPos target, bool jump, std::uint8_t colour);
+
 // How many enemy creatures a creature of colour landing on (col, row) would capture (0..6).
 int Vcapture(const Board& board, int col, int row, std::uint8_t colour);
 

@@ -5,6 +5,8 @@
 #include "UserLevelCache.h"
 #include "UserLevelFile.h"
 
+namespace reefwar {
+
 void TForm1::FormCreate() {
   // The folder is made now so that the write at close only has the file to create.
   if (!settingsPath.empty()) CreateParentFolders(settingsPath);
@@ -60,3 +62,5 @@ void TForm1::ChargeUserlevel(std::uint8_t level) {
     play.UserLevelBoard[col][row] = usable ? loaded.cells[col][row] : std::uint8_t{CellNone};
   });
 }
+
+}  // namespace reefwar

@@ -6,6 +6,8 @@
 #include "Rules.h"
 #include "UnitJoy.h"
 
+namespace reefwar {
+
 namespace {
 constexpr int KeyH = 72, KeyZ = 90;
 
@@ -94,3 +96,5 @@ void TForm1::DrawHint() {
   if (x < 0 || y < 0 || x > engine::ScreenWidth || y > engine::ScreenHeight) return;
   engine.Draw(x, y, image::HoveredSlot, true);
 }
+
+}  // namespace reefwar

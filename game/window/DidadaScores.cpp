@@ -2,6 +2,8 @@
 #include "Didada.h"
 #include "HighScores.h"
 
+namespace reefwar {
+
 void TForm1::EnterChallengeResult() {
   play.ScoreCandidate = ScoreLine(play.ChallengeLevel, settings.playerName[1]);
   Triescore();
@@ -10,3 +12,5 @@ void TForm1::EnterChallengeResult() {
 void TForm1::Triescore() {
   ::Triescore(settings.highScoreTable, play.ScoreCandidate);
 }
+
+}  // namespace reefwar

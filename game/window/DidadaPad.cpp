@@ -3,6 +3,8 @@
 #include "Didada.h"
 #include "Rules.h"
 
+namespace reefwar {
+
 void TForm1::ClearBoardSelection() {
   if (!BoardTakesKeys()) return;
   play.SelectedCell = {};
@@ -49,3 +51,5 @@ void TForm1::OnPadButton(engine::PadButton button) {
       break;
   }
 }
+
+}  // namespace reefwar

@@ -1,5 +1,5 @@
-// MASTER: one move choice on a crowded mid-game board (two and three players), and a frame of the
-// crowded demo while a MASTER search runs on its worker thread.
+// A frame of the crowded demo while a MASTER search runs on its worker thread, against the same
+// frame with no search.
 #include <benchmark/benchmark.h>
 
 #include "BackgroundSearch.h"
@@ -7,33 +7,14 @@
 #include "Didada.h"
 #include "GameCatalogue.h"
 #include "ProgramFolder.h"
-#include "Rules.h"
-#include "Search.h"
-#include "UnitNiveaux.h"
 #include "engine/HeadlessEngine.h"
 
 namespace {
 
-void BM_MasterMove(benchmark::State& state) {
-  const Board board = ExpertMidGame(static_cast<int>(state.range(1)));
-  const auto players = static_cast<std::uint8_t>(state.range(0));
-  std::int64_t nodes = 0;
-  for (auto _ : state) {
-    const SearchResult r = SearchMove(board, CellRed, players);
-    nodes = r.nodes;
-    benchmark::DoNotOptimize(r.move);
-  }
-  state.counters["nodes"] = static_cast<double>(nodes);
-}
-BENCHMARK(BM_MasterMove)
-    ->ArgsProduct({{2, 3}, {40, 60, 80}})
-    ->ArgNames({"players", "filled%"})
-    ->Unit(benchmark::kMillisecond);
-
 void BM_EcranFlipWhileMasterThinks(benchmark::State& state) {
   engine::HeadlessEngine engine;
   engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()), GameCatalogue());
-  TForm1 form(engine, GamePaths{"", ProgramFolder()});
+  reefwar::TForm1 form(engine, reefwar::GamePaths{"", ProgramFolder()});
   engine.Attach(form);
   form.TimerPresent.SetEnabled(false);
   form.phase.TitleReached = true;

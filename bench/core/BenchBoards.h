@@ -6,15 +6,6 @@
 #include "Rules.h"
 #include "UnitNiveaux.h"
 
-// Makes a move on a board and lets every capture finish, as the game does over its ticks.
-inline void PlayToTheEnd(Board& board, const ComputerMove& m, std::uint8_t colour) {
-  At(board, m.target) = colour;
-  CaptureAround(board, m.target, colour);
-  if (m.kind == MoveJump) At(board, m.source) = CellEmpty;
-  while (ResolveNextCapture(board)) {
-  }
-}
-
 // Level 39, one of the largest, played by three EXPERT players until `percent` of its slots hold
 // a creature.
 inline Board ExpertMidGame(int percent) {
@@ -26,7 +17,7 @@ inline Board ExpertMidGame(int percent) {
     if ((n[1] + n[2] + n[3]) * 100 >= slots * percent) break;
     const std::uint8_t colour = CreatureCodeOf(player);
     const ComputerMove m = ChooseComputerMove(board, colour, DifficultyExpert);
-    if (m.kind != MoveNone) PlayToTheEnd(board, m, colour);
+    if (m.kind != MoveNone) PlayMove(board, m, colour);
     player = player % 3 + 1;
   }
   return board;

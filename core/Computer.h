@@ -15,6 +15,9 @@ struct ComputerMove {
   friend constexpr bool operator==(const ComputerMove&, const ComputerMove&) = default;
 };
 
+// A chosen move played all at once with its captures (PlayMove in Rules.h).
+void PlayMove(Board& board, const ComputerMove& move, std::uint8_t colour);
+
 constexpr std::uint8_t DifficultyStupid = 1;
 constexpr std::uint8_t DifficultyNormal = 2;
 constexpr std::uint8_t DifficultyExpert = 3;
