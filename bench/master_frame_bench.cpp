@@ -31,7 +31,7 @@ void BM_EcranFlipWhileMasterThinks(benchmark::State& state) {
   BackgroundSearch search;
   for (auto _ : state) {
     // A new search whenever the last has ended, so one always runs beside the frames.
-    if (thinking && (!search.Running() || search.Ready())) {
+    if (thinking && (!search.StartedNotTaken() || search.Ready())) {
       search.Take();
       search.Start(form.play.board, CellPurple, 3);
     }

@@ -217,7 +217,7 @@ TEST(CoachOff, NeitherKeyWorksInAChallenge) {
   h.Press(engine::vk::Back);
   h.Run(500);
   EXPECT_EQ(Take(h), before);
-  EXPECT_FALSE(h.form.coach.hintSearch.Running());
+  EXPECT_FALSE(h.form.coach.hintSearch.StartedNotTaken());
   EXPECT_TRUE(h.play().SelectedCell.IsNone());
   EXPECT_EQ(h.form.coach.undo.Size(), 0u);
 }
@@ -233,7 +233,7 @@ TEST(CoachOff, NeitherKeyWorksInTheDemo) {
   h.Press(engine::vk::Back);
   EXPECT_EQ(Take(h), before);
   EXPECT_EQ(h.play().SelectedCell, selected);
-  EXPECT_FALSE(h.form.coach.hintSearch.Running());
+  EXPECT_FALSE(h.form.coach.hintSearch.StartedNotTaken());
   EXPECT_EQ(h.form.coach.undo.Size(), 0u);
 }
 

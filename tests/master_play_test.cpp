@@ -2,7 +2,10 @@
 // specified move delay, its move made when that delay ends.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "BitmapFont.h"
@@ -53,10 +56,10 @@ TEST(MasterInPlay, ALevelStartDropsAPendingSearch) {
   GameHarness h;
   h.StartPosition(TrapRowBoard(), 2, true, false, false, DifficultyMaster);
   h.Frame();
-  ASSERT_TRUE(h.form.masterSearch.Running());
+  ASSERT_TRUE(h.form.masterSearch.StartedNotTaken());
   // A new game from the menu before the move is made: the old move never lands.
   h.StartFreeGame(1, 2, false, false, false, DifficultyMaster);
-  EXPECT_FALSE(h.form.masterSearch.Running()) << "stopped by the level start";
+  EXPECT_FALSE(h.form.masterSearch.StartedNotTaken()) << "stopped by the level start";
   h.Run(2000);
   Board level1 = BuiltInLevel(1);
   ForEachCell([&](int c, int r) {
@@ -64,6 +67,68 @@ TEST(MasterInPlay, ALevelStartDropsAPendingSearch) {
   });
   EXPECT_EQ(h.play().board, level1) << "two humans: nothing has moved";
   EXPECT_TRUE(h.play().SelectedCell.IsNone());
+}
+
+// On TrapRowBoard EXPERT clones (1, 5) -> (2, 5) and MASTER (5, 5) -> (4, 5) (worked out in the
+// search tests).
+TEST(MasterInPlay, ASearchThatFailsPlaysTheExpertMoveAndTheGameGoesOn) {
+  GameHarness h;
+  h.StartPosition(TrapRowBoard(), 2, true, true, false, DifficultyMaster);
+  h.form.masterSearch.SetSearch(
+      [](const Board&, std::uint8_t, std::uint8_t, const std::atomic<bool>&) -> ComputerMove {
+        throw std::bad_alloc();
+      });
+  h.Frame();
+  h.Run(1016);
+  EXPECT_EQ(At(h.play().board, Cell(2, 5)), CellRed) << "EXPERT's clone";
+  EXPECT_EQ(At(h.play().board, Cell(4, 5)), CellEmpty);
+  EXPECT_EQ(h.play().turn, 2);
+  // Purple, a computer too, moves in its turn: the game goes on.
+  const Board afterRed = h.play().board;
+  h.Run(3000);
+  EXPECT_NE(h.play().board, afterRed);
+}
+
+TEST(MasterInPlay, WithoutAThreadMasterStillSearches) {
+  GameHarness h;
+  h.StartPosition(TrapRowBoard(), 2, true, false, false, DifficultyMaster);
+  h.form.masterSearch.SetSearch(
+      [](const Board& b, std::uint8_t colour, std::uint8_t players, const std::atomic<bool>& stop) {
+        return SearchMove(b, colour, players, SearchLimits{}, &stop).move;
+      },
+      [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      });
+  h.Frame();
+  h.Run(1016);
+  EXPECT_EQ(At(h.play().board, Cell(4, 5)), CellRed) << "MASTER's clone";
+  EXPECT_EQ(At(h.play().board, Cell(2, 5)), CellEmpty);
+}
+
+TEST(MasterInPlay, ALevelEndStopsASearchStillRunning) {
+  // Two humans while the start tune plays; then red becomes MASTER alone on the board with slots
+  // to fill: the level is decided in the very frame in which red's search starts. The search
+  // waits until it is asked to stop.
+  GameHarness h;
+  h.StartPosition(TrapRowBoard(), 2, false, false, false, DifficultyMaster);
+  h.LetStartTuneEnd();
+  ASSERT_EQ(h.play().LevelResult, ResultUndecided);
+  h.play().board = MakeBoard({{1, 1, CellRed}});
+  h.play().isComputer[1] = true;
+  std::atomic<bool> sawStop{false};
+  h.form.masterSearch.SetSearch(
+      [&](const Board&, std::uint8_t, std::uint8_t, const std::atomic<bool>& stop) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!stop.load() && std::chrono::steady_clock::now() < giveUp) {
+          std::this_thread::yield();
+        }
+        sawStop = stop.load();
+        return ComputerMove{};
+      });
+  h.Frame();
+  EXPECT_NE(h.play().LevelResult, ResultUndecided);
+  EXPECT_FALSE(h.form.masterSearch.StartedNotTaken());
+  EXPECT_TRUE(sawStop.load()) << "the level end waited for the search instead of stopping it";
 }
 
 TEST(MasterInPlay, TheOptionsRowOffersMasterAndTheSettingsKeepIt) {

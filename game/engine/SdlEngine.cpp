@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "FocusKeyFilter.h"
 #include "FrameConvert.h"
 #include "SdlKeys.h"
 #include "SdlPads.h"
@@ -28,8 +29,6 @@ constexpr double VsyncSlackMs = 3;        // wake this early and let the vsync w
 constexpr std::uint32_t JoystickPollMs = 10;
 constexpr double HiddenWaitMs = 250;    // longest sleep while no frame runs, if no event wakes it
 constexpr int BeepChannel = MaxSounds;  // one channel per sound, then the beep
-// A key reported this soon after the window takes the focus was pressed before it.
-constexpr Uint32 HeldAtFocusMs = 50;
 
 double MsSince(Uint64 counter) {
   return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
@@ -80,12 +79,8 @@ struct SdlEngine::Impl {
   // Key state as of the event being handled: SDL's own state already holds every event of the
   // pass, so a quick tap would read as up while its own key-down is handled.
   std::array<bool, SDL_NUM_SCANCODES> keyDown{};
-  // Keys already held when the window took the focus (SDL reports them as pressed right after
-  // the focus arrives): pressed for another window, such as the Enter that chose START GAME, they
-  // do nothing here until released.
-  std::array<bool, SDL_NUM_SCANCODES> heldFromElsewhere{};
-  bool focusJustGained = false;
-  Uint32 focusGainedAt = 0;  // SDL's time stamp of that arrival
+  // Keys already held when the window took the focus do nothing until released.
+  FocusKeyFilter focusKeys;
 
   bool audio = false;
   int audioRate = 0;
@@ -438,6 +433,118 @@ bool SdlEngine::SoundOutputPlaying(int index) const {
   return impl_->audio && Mix_Playing(index) != 0;
 }
 
+// --- the host loop's events, one function per kind ---
+
+void SdlEngine::HandleEvent(const SDL_Event& event, GameHandlers& game) {
+  Impl& d = *impl_;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key, game);
+      return;
+    case SDL_KEYUP:
+      HandleKeyUp(event.key);
+      return;
+    default:
+      break;
+  }
+  d.focusKeys.OtherEvent();
+  switch (event.type) {
+    case SDL_QUIT:
+      Guarded([&] { game.OnCloseRequest(); });
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      d.shownFrame.Forget();
+      break;
+    case SDL_MOUSEMOTION:
+      HandleMouseMotion(event.motion, game);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      HandleMouseUp(event.button, game);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto button = d.pads.Handle(event, Now())) {
+        Guarded([&] { game.OnPadButton(*button); });
+      }
+      break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+      OnAudioDevice(event.type == SDL_AUDIODEVICEADDED, event.adevice.iscapture != 0);
+      break;
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+      HandleJoystickDevice(event.jdevice);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlEngine::HandleKeyDown(const SDL_KeyboardEvent& key, GameHandlers& game) {
+  Impl& d = *impl_;
+  const int scancode = key.keysym.scancode;
+  if (!d.focusKeys.KeyDown(scancode, key.timestamp, key.repeat != 0)) return;
+  if (scancode < SDL_NUM_SCANCODES) d.keyDown[scancode] = true;
+  if (key.keysym.sym == SDLK_F11) {
+    if (!key.repeat) d.ToggleFullScreen();
+  } else if (const int virtualKey = VirtualKeyFromSdl(key.keysym.sym); virtualKey != 0) {
+    Guarded([&] { game.OnKeyDown(virtualKey); });
+  }
+}
+
+void SdlEngine::HandleKeyUp(const SDL_KeyboardEvent& key) {
+  Impl& d = *impl_;
+  d.focusKeys.KeyUp(key.keysym.scancode);
+  if (key.keysym.scancode < SDL_NUM_SCANCODES) d.keyDown[key.keysym.scancode] = false;
+}
+
+void SdlEngine::HandleWindowEvent(const SDL_WindowEvent& window) {
+  Impl& d = *impl_;
+  if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    d.keyDown.fill(false);
+    d.pads.ReleaseAll();  // no held direction goes on repeating
+  }
+  if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) d.focusKeys.FocusGained(window.timestamp);
+  // What the window showed may be gone: the next frame is shown even if unchanged.
+  if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+      window.event == SDL_WINDOWEVENT_SHOWN || window.event == SDL_WINDOWEVENT_RESTORED) {
+    d.shownFrame.Forget();
+  }
+}
+
+void SdlEngine::HandleMouseMotion(const SDL_MouseMotionEvent& motion, GameHandlers& game) {
+  const int x = std::clamp(motion.x, 0, ScreenWidth - 1);
+  const int y = std::clamp(motion.y, 0, ScreenHeight - 1);
+  const bool right = (motion.state & SDL_BUTTON_RMASK) != 0;
+  Guarded([&] { game.OnMouseMove(x, y, right); });
+}
+
+void SdlEngine::HandleMouseUp(const SDL_MouseButtonEvent& button, GameHandlers& game) {
+  const int x = std::clamp(button.x, 0, ScreenWidth - 1);
+  const int y = std::clamp(button.y, 0, ScreenHeight - 1);
+  const MouseButton which = button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
+                            : button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                                                 : MouseButton::Left;
+  Guarded([&] { game.OnMouseUp(x, y, which); });
+}
+
+void SdlEngine::HandleJoystickDevice(const SDL_JoyDeviceEvent& device) {
+  Impl& d = *impl_;
+  if (device.type == SDL_JOYDEVICEADDED) {
+    d.OpenJoystick(device.which);
+  } else if (d.joystick && SDL_JoystickInstanceID(d.joystick) == device.which) {
+    SDL_JoystickClose(d.joystick);
+    d.joystick = nullptr;
+  }
+}
+
 int SdlEngine::Run(GameHandlers& game) {
   Open();
   Impl& d = *impl_;
@@ -445,101 +552,6 @@ int SdlEngine::Run(GameHandlers& game) {
   Uint64 frameDueFrom = SDL_GetPerformanceCounter();
   double frameWaitMs = 0;
   d.nextJoystickPoll = Now();
-
-  const auto handle = [&](const SDL_Event& event) {
-    const bool afterFocusGained = std::exchange(d.focusJustGained, false);
-    switch (event.type) {
-      case SDL_QUIT:
-        Guarded([&] { game.OnCloseRequest(); });
-        break;
-      case SDL_KEYUP:
-        if (event.key.keysym.scancode < SDL_NUM_SCANCODES) {
-          d.keyDown[event.key.keysym.scancode] = false;
-          d.heldFromElsewhere[event.key.keysym.scancode] = false;
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          d.keyDown.fill(false);
-          d.pads.ReleaseAll();  // no held direction goes on repeating
-        }
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          d.focusJustGained = true;
-          d.focusGainedAt = event.window.timestamp;
-        }
-        // What the window showed may be gone: the next frame is shown even if unchanged.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_SHOWN ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
-          d.shownFrame.Forget();
-        }
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        d.shownFrame.Forget();
-        break;
-      case SDL_KEYDOWN:
-        if (event.key.keysym.scancode < SDL_NUM_SCANCODES) {
-          bool& elsewhere = d.heldFromElsewhere[event.key.keysym.scancode];
-          if (afterFocusGained && !event.key.repeat &&
-              event.key.timestamp - d.focusGainedAt <= HeldAtFocusMs) {
-            elsewhere = true;
-          }
-          if (elsewhere) {
-            d.focusJustGained = afterFocusGained;  // more keys held may follow
-            break;
-          }
-          d.keyDown[event.key.keysym.scancode] = true;
-        }
-        if (event.key.keysym.sym == SDLK_F11) {
-          if (!event.key.repeat) d.ToggleFullScreen();
-        } else if (const int key = VirtualKeyFromSdl(event.key.keysym.sym); key != 0) {
-          Guarded([&] { game.OnKeyDown(key); });
-        }
-        break;
-      case SDL_MOUSEMOTION: {
-        const int x = std::clamp(event.motion.x, 0, ScreenWidth - 1);
-        const int y = std::clamp(event.motion.y, 0, ScreenHeight - 1);
-        const bool right = (event.motion.state & SDL_BUTTON_RMASK) != 0;
-        Guarded([&] { game.OnMouseMove(x, y, right); });
-        break;
-      }
-      case SDL_MOUSEBUTTONUP: {
-        const int x = std::clamp(event.button.x, 0, ScreenWidth - 1);
-        const int y = std::clamp(event.button.y, 0, ScreenHeight - 1);
-        const MouseButton button = event.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
-                                   : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
-                                                                              : MouseButton::Left;
-        Guarded([&] { game.OnMouseUp(x, y, button); });
-        break;
-      }
-      case SDL_CONTROLLERDEVICEADDED:
-      case SDL_CONTROLLERDEVICEREMOVED:
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-      case SDL_CONTROLLERAXISMOTION:
-        if (const auto button = d.pads.Handle(event, Now())) {
-          Guarded([&] { game.OnPadButton(*button); });
-        }
-        break;
-      case SDL_AUDIODEVICEADDED:
-      case SDL_AUDIODEVICEREMOVED:
-        OnAudioDevice(event.type == SDL_AUDIODEVICEADDED, event.adevice.iscapture != 0);
-        break;
-      case SDL_JOYDEVICEADDED:
-        d.OpenJoystick(event.jdevice.which);
-        break;
-      case SDL_JOYDEVICEREMOVED:
-        if (d.joystick && SDL_JoystickInstanceID(d.joystick) == event.jdevice.which) {
-          SDL_JoystickClose(d.joystick);
-          d.joystick = nullptr;
-        }
-        break;
-      default:
-        break;
-    }
-  };
 
   while (!CloseRequested()) {
     // Sleep until an event arrives or the next frame, timer or joystick poll is due. While the
@@ -558,8 +570,8 @@ int SdlEngine::Run(GameHandlers& game) {
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::ceil(waitMs)))) {
-      handle(event);
-      while (!CloseRequested() && SDL_PollEvent(&event)) handle(event);
+      HandleEvent(event, game);
+      while (!CloseRequested() && SDL_PollEvent(&event)) HandleEvent(event, game);
     }
     if (closeSignalled != 0) {
       closeSignalled = 0;

@@ -8,6 +8,13 @@
 
 #include "Engine.h"
 
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_WindowEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_JoyDeviceEvent;
+
 namespace engine {
 
 // The system font's file as fontconfig finds it for the sans font the canvas asks for (DejaVu
@@ -66,6 +73,16 @@ class SdlEngine : public Engine {
   // A sound device added or removed: a lost output is reopened on the new default device (or
   // when a device comes back), and the sounds that were playing go on from where they are.
   void OnAudioDevice(bool added, bool capture);
+
+  // The host loop's handling of one event, by kind. Key and pointer events go to the game's
+  // handlers; the others change only the engine's own state.
+  void HandleEvent(const SDL_Event& event, GameHandlers& game);
+  void HandleKeyDown(const SDL_KeyboardEvent& key, GameHandlers& game);
+  void HandleKeyUp(const SDL_KeyboardEvent& key);
+  void HandleWindowEvent(const SDL_WindowEvent& window);
+  void HandleMouseMotion(const SDL_MouseMotionEvent& motion, GameHandlers& game);
+  void HandleMouseUp(const SDL_MouseButtonEvent& button, GameHandlers& game);
+  void HandleJoystickDevice(const SDL_JoyDeviceEvent& device);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -21,6 +21,7 @@
 
 #include "BackgroundSearch.h"
 #include "Board.h"
+#include "Pacing.h"
 #include "PlayState.h"
 #include "Settings.h"
 #include "UndoHistory.h"
@@ -164,7 +165,8 @@ class TForm1 : public engine::GameHandlers {
   void PadKey(int key);        // a pad button handled as that key, held while it is handled
 
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
-  void RulesTick();  // the rules steps of the game tick, after the drawing
+  void RulesTick();            // the rules steps of the game tick, after the drawing
+  PacingHolds Pacing() const;  // the pacing timers running now
   void EndOfLevelCheck();
   void CaptureDelai();          // TimerCapture
   void TimerOrdiActionTimer();  // TimerOrdiAction
@@ -186,7 +188,8 @@ class TForm1 : public engine::GameHandlers {
   // Leaving during a celebration: the result it would have entered is entered now, so that no
   // way of closing the game loses it.
   void EnterCelebratedResult();
-  void TakeFinishedSearch();  // MASTER's move, once found, blinks until it is made
+  void TakeFinishedSearch();      // MASTER's move, once found, blinks until it is made
+  ComputerMove TakeMasterMove();  // MASTER's move, or EXPERT's when the search found none
   void Triescore();
   void PlayRulesSound(int n);  // from its beginning, cutting off the same sound
 

@@ -24,8 +24,8 @@ bool TForm1::CoachAvailable() const {
 }
 
 bool TForm1::HumanTurnStarted() const {
-  return !TimerCapture.Enabled() && !TimerOrdiAction.Enabled() && !TimerJoie.Enabled() &&
-         play.turn >= 1 && play.turn <= PlayerCountMax && !play.isComputer[play.turn];
+  return !Pacing().InputHeld() && play.turn >= 1 && play.turn <= PlayerCountMax &&
+         !play.isComputer[play.turn];
 }
 
 void TForm1::CoachKey(int key) {
@@ -40,7 +40,7 @@ void TForm1::CoachKey(int key) {
 void TForm1::HintKey() {
   if (!HumanTurnStarted()) return;
   // A second H hides the hint (and drops one still being worked out).
-  if (!coach.hintTarget.IsNone() || coach.hintSearch.Running()) {
+  if (!coach.hintTarget.IsNone() || coach.hintSearch.StartedNotTaken()) {
     ClearHint();
     return;
   }

@@ -23,17 +23,25 @@ void TForm1::ordinateurreflechis(std::uint8_t colour) {
   TimerOrdiAction.SetEnabled(true);
 }
 
+ComputerMove TForm1::TakeMasterMove() {
+  const ComputerMove m = masterSearch.Take();
+  if (m.kind != MoveNone) return m;
+  // MASTER finds no move only when there is none, or when its search failed: the computer then
+  // plays as EXPERT would, and the game goes on.
+  return ChooseComputerMove(play.board, play.moverColour, DifficultyExpert);
+}
+
 void TForm1::TakeFinishedSearch() {
   // Only a search whose move delay still runs; a level start or end has dropped the others.
   if (!TimerOrdiAction.Enabled() || !masterSearch.Ready()) return;
-  play.computerMove = masterSearch.Take();
+  play.computerMove = TakeMasterMove();
   play.SelectedCell = play.computerMove.source;
 }
 
 void TForm1::TimerOrdiActionTimer() {
   // A search not finished by now is waited for: its move is due.
-  if (masterSearch.Running()) {
-    play.computerMove = masterSearch.Take();
+  if (masterSearch.StartedNotTaken()) {
+    play.computerMove = TakeMasterMove();
     play.SelectedCell = {};
   }
   const ComputerMove& m = play.computerMove;

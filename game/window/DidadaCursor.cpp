@@ -35,13 +35,12 @@ constexpr std::int32_t PointerInSlotY = 20;
 }  // namespace
 
 bool TForm1::BoardTakesKeys() const {
-  // The same holds that keep mouse clicks waiting, read from the timers themselves: a move made in
-  // this frame has started the capture delay before the next tick recomputes InputHeld.
-  const bool held = TimerCapture.Enabled() || TimerJoie.Enabled() || TimerOrdiAction.Enabled() ||
-                    TimerDemo.Enabled();
+  // The holds that keep mouse clicks waiting, read live: a move made in this frame has started
+  // the capture delay before the next tick takes its snapshot.
   const int turn = play.turn;
-  return phase.GameInProgress && !phase.MenuShown && !held && play.LevelResult == ResultUndecided &&
-         turn >= 1 && turn <= PlayerCountMax && !play.isComputer[turn];
+  return phase.GameInProgress && !phase.MenuShown && !Pacing().InputHeld() &&
+         play.LevelResult == ResultUndecided && turn >= 1 && turn <= PlayerCountMax &&
+         !play.isComputer[turn];
 }
 
 void TForm1::BoardKey(int key) {

@@ -52,8 +52,7 @@ void TForm1::jeuencours() {
 }
 
 void TForm1::DrawBoardAndCount() {
-  const bool hoverAllowed =
-      !TimerOrdiAction.Enabled() && !TimerCapture.Enabled() && !phase.DemoRunning;
+  const bool hoverAllowed = !Pacing().MoveUnderWay() && !phase.DemoRunning;
   for (int r = 1; r <= BoardSide; ++r) {
     for (int c = 1; c <= BoardSide; ++c) {
       const std::int64_t x = CellScreenX(c, r, settings.SIZEX);

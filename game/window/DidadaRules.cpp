@@ -107,10 +107,18 @@ void TForm1::PointerBoardSteps() {
 
 // --- the rules steps of a game tick ---
 
+PacingHolds TForm1::Pacing() const {
+  return {.capture = TimerCapture.Enabled(),
+          .computerDelay = TimerOrdiAction.Enabled(),
+          .celebration = TimerJoie.Enabled(),
+          .demoClock = TimerDemo.Enabled()};
+}
+
 void TForm1::RulesTick() {
   play.GameTickRan = true;
-  play.InputHeld = TimerCapture.Enabled() || TimerJoie.Enabled() || TimerOrdiAction.Enabled() ||
-                   TimerDemo.Enabled();
+  // The snapshot of this tick: a move made below starts the capture delay, but the click, the
+  // hover test and the end-of-level check of this frame go by the holds the tick began with.
+  play.InputHeld = Pacing().InputHeld();
 
   play.turn = SkipPlayersWithoutCreatures(play.turn, play.CreatureCount, play.playersInGame);
   TakeFinishedSearch();
@@ -182,8 +190,7 @@ void TForm1::Skip(std::uint8_t colour) {
 }
 
 void TForm1::TurnProcessing() {
-  if (TimerCapture.Enabled() || TimerOrdiAction.Enabled() || play.LevelResult != ResultUndecided)
-    return;
+  if (Pacing().MoveUnderWay() || play.LevelResult != ResultUndecided) return;
   // Each step may hand the turn to the next; a computer is asked even right after it passed.
   for (int player = 1; player <= PlayerCountMax; ++player) {
     if (play.turn != player) continue;
@@ -220,8 +227,11 @@ void TForm1::EndOfLevelCheck() {
       if (winners[p]) play.Bounce[p] = BounceCelebrating;
     }
     if (phase.GameInProgress) PlayRulesSound(sound::Decided);
-    // A computer's delay and the celebration never overlap: the pending move is not made.
+    // A computer's delay and the celebration never overlap: the pending move is not made, and
+    // no search goes on working for it or for a hint.
     TimerOrdiAction.SetEnabled(false);
+    masterSearch.Cancel();
+    ClearHint();
     play.computerMove = {};
     play.SelectedCell = {};
     TimerJoie.SetEnabled(true);
