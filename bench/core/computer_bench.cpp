@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "BenchBoards.h"
+#include "MidGameBoards.h"
 #include "Computer.h"
 #include "Rules.h"
 #include "UnitNiveaux.h"

@@ -1,7 +1,7 @@
 // MASTER: one move choice on a crowded mid-game board (two and three players).
 #include <benchmark/benchmark.h>
 
-#include "BenchBoards.h"
+#include "MidGameBoards.h"
 #include "Rules.h"
 #include "Search.h"
 #include "UnitNiveaux.h"

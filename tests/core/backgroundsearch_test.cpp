@@ -11,27 +11,11 @@
 #include <system_error>
 #include <thread>
 
-#include "Rules.h"
+#include "MidGameBoards.h"
 #include "Search.h"
 #include "UnitNiveaux.h"
 
 namespace {
-
-// Level 39 played by three EXPERTs until about 60 % of its slots hold a creature.
-Board CrowdedBoard() {
-  Board board = BuiltInLevel(39);
-  const int slots = CountSlots(board);
-  int player = 1;
-  for (int moves = 0; moves < 200; ++moves) {
-    const CreatureCounts n = CountCreatures(board);
-    if ((n[1] + n[2] + n[3]) * 100 >= slots * 60) break;
-    const std::uint8_t colour = CreatureCodeOf(player);
-    const ComputerMove m = ChooseComputerMove(board, colour, DifficultyExpert);
-    if (m.kind != MoveNone) PlayMove(board, m, colour);
-    player = player % 3 + 1;
-  }
-  return board;
-}
 
 // MASTER's own search, noting how many positions the latest run visited.
 struct CountingMaster {
@@ -45,7 +29,7 @@ struct CountingMaster {
 };
 
 TEST(BackgroundSearch, GivesTheSameMoveAsTheSearchItself) {
-  const Board board = CrowdedBoard();
+  const Board board = ExpertMidGame(60);
   const SearchResult direct = SearchMove(board, CellPurple, 3);
   ASSERT_NE(direct.move.kind, MoveNone);
   BackgroundSearch search;
@@ -57,7 +41,7 @@ TEST(BackgroundSearch, GivesTheSameMoveAsTheSearchItself) {
 }
 
 TEST(BackgroundSearch, ASearchStartedAfterACancelRunsToItsEnd) {
-  const Board board = CrowdedBoard();
+  const Board board = ExpertMidGame(60);
   const SearchResult direct = SearchMove(board, CellRed, 3);
   std::atomic<std::int64_t> nodes{0};
   BackgroundSearch search(CountingMaster{&nodes});
@@ -72,7 +56,7 @@ TEST(BackgroundSearch, ASearchStartedAfterACancelRunsToItsEnd) {
 TEST(BackgroundSearch, CancelStopsTheSearchWithinAFewPositions) {
   // The worker waits until Cancel has asked it to stop, then starts MASTER's search with a budget
   // far beyond anything reachable: only the stop request can end it.
-  const Board board = CrowdedBoard();
+  const Board board = ExpertMidGame(60);
   std::latch running(1);
   std::atomic<bool> sawStop{false};
   std::atomic<std::int64_t> nodes{-1};
@@ -126,7 +110,7 @@ TEST(BackgroundSearch, ASearchThatThrowsGivesNoMove) {
 }
 
 TEST(BackgroundSearch, WithoutAThreadItSearchesAtOnce) {
-  const Board board = CrowdedBoard();
+  const Board board = ExpertMidGame(60);
   const SearchResult direct = SearchMove(board, CellPurple, 3);
   int attempts = 0;
   BackgroundSearch search;
