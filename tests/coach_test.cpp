@@ -1,9 +1,12 @@
 // Hint (H) and undo (Backspace, Ctrl+Z) for human players of a free or user-level game.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
+#include "BackgroundSearch.h"
 #include "BoardFixtures.h"
 #include "Catalogue.h"
 #include "GameHarness.h"
@@ -235,6 +238,83 @@ TEST(CoachOff, NeitherKeyWorksInTheDemo) {
   EXPECT_EQ(h.play().SelectedCell, selected);
   EXPECT_FALSE(h.form.coach.hintSearch.StartedNotTaken());
   EXPECT_EQ(h.form.coach.undo.Size(), 0u);
+}
+
+TEST_F(Coach, NeitherKeyActsDuringTheCelebration) {
+  // Red at (2, 2), purple's only creature at (4, 2): red's clone to (3, 2) takes it and wins.
+  StartAt(MakeBoard({{2, 2, CellRed}, {4, 2, CellPurple}}));
+  h.ClickAt(Cell(2, 2));
+  h.Run(32);
+  h.ClickAt(Cell(3, 2));
+  ASSERT_TRUE(h.RunUntil([&] { return h.form.TimerJoie.Enabled(); }, 5000));
+  const Board won = MakeBoard({{2, 2, CellRed}, {3, 2, CellRed}, {4, 2, CellRed}});
+  ASSERT_EQ(Take(h).board, won);
+
+  // The level is decided: Backspace, Ctrl+Z and H leave the winning board as it is.
+  h.Press(engine::vk::Back);
+  h.Frame();
+  EXPECT_EQ(Take(h).board, won) << "Backspace took back the winning move";
+  h.engine.KeyDown(engine::vk::Control);
+  h.Press(KeyZ);
+  h.engine.KeyUp(engine::vk::Control);
+  h.Frame();
+  EXPECT_EQ(Take(h).board, won) << "Ctrl+Z took back the winning move";
+  h.Press(KeyH);
+  EXPECT_FALSE(h.form.coach.hintSearch.StartedNotTaken());
+  // The celebration ends as it would have, and the game is over.
+  ASSERT_TRUE(h.RunUntil([&] { return !h.form.TimerJoie.Enabled(); }, 5000));
+  h.Frame();
+  EXPECT_EQ(Take(h).board, won);
+  EXPECT_TRUE(h.form.phase.GameOverShown);
+}
+
+// A hint search the test holds until it lets it go; a cancelled one ends at once. It always
+// suggests red's clone (5, 5) -> (4, 5) on the trap row.
+struct HeldHint {
+  std::atomic<bool> letGo{false};
+  std::atomic<int> started{0}, ended{0};
+};
+
+BackgroundSearch::SearchFunction HeldHintSearch(std::shared_ptr<HeldHint> held) {
+  return [held](const Board&, std::uint8_t, std::uint8_t, const std::atomic<bool>& stop) {
+    ++held->started;
+    while (!held->letGo.load() && !stop.load()) std::this_thread::yield();
+    ++held->ended;
+    return ComputerMove{MoveClone, Cell(5, 5), Cell(4, 5)};
+  };
+}
+
+TEST_F(Coach, ASecondHBeforeTheHintIsFoundDropsIt) {
+  StartAt(TrapRowBoard());
+  auto held = std::make_shared<HeldHint>();
+  h.form.coach.hintSearch.SetSearch(HeldHintSearch(held));
+  const Snapshot before = Take(h);
+
+  h.Press(KeyH);
+  h.Run(100);
+  ASSERT_TRUE(h.form.coach.hintTarget.IsNone()) << "the search is held: no hint yet";
+  ASSERT_TRUE(h.form.coach.hintSearch.StartedNotTaken());
+  h.Press(KeyH);  // changed the player's mind before the hint came
+  held->letGo = true;
+  // Waits (in real time) until every search started has ended and none is left to take.
+  for (int i = 0; i < 1000000; ++i) {
+    const bool settled =
+        held->ended.load() == held->started.load() &&
+        (!h.form.coach.hintSearch.StartedNotTaken() || h.form.coach.hintSearch.Ready());
+    if (settled) break;
+    std::this_thread::yield();
+  }
+  h.Run(200);
+  EXPECT_TRUE(h.form.coach.hintTarget.IsNone()) << "a hint came after the second H";
+  EXPECT_TRUE(h.play().SelectedCell.IsNone());
+  EXPECT_TRUE(h.play().MoveSource.IsNone());
+  EXPECT_EQ(Take(h), before);
+
+  // A third H asks again, and this hint comes.
+  h.Press(KeyH);
+  ASSERT_TRUE(WaitForHint(h));
+  EXPECT_EQ(h.form.coach.hintTarget, Cell(4, 5));
+  EXPECT_EQ(h.play().SelectedCell, Cell(5, 5));
 }
 
 }  // namespace

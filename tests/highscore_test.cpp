@@ -125,4 +125,42 @@ TEST(MergeHighScores, OnlyTheSixBestStay) {
   EXPECT_EQ(MergeHighScores(asRead, now, inFile), expected);
 }
 
+// A result this run repeats (a line it read at its start and reached again) is a result of its
+// own: it joins the other copy's list as any new line does.
+TEST(MergeHighScores, AResultRepeatedHereIsKeptBesideTheOtherCopys) {
+  struct Case {
+    const char* name;
+    Table asRead, now, inFile, expected;
+  };
+  const Table ann12 = After(kDefault, {"LEVEL 12         ANN"});
+  const Case cases[] = {
+      // ANN reached level 12 again here; BOB reached 9 in the other copy. Both 12s stay, and the
+      // 9 above the defaults; the two lowest defaults go.
+      {"again_and_another",
+       ann12,
+       After(ann12, {"LEVEL 12         ANN"}),
+       After(ann12, {"LEVEL 09         BOB"}),
+       {"LEVEL 12         ANN", "LEVEL 12         ANN", "LEVEL 09         BOB",
+        "LEVEL 06         KRAKLIN", "LEVEL 05         KRAKLIN", "LEVEL 04         KRAKLIN"}},
+      // The default level 3 line reached again by a player of the same name, while the other
+      // copy added a level 20: the file keeps both level 3 lines, the level 1 and 2 lines go.
+      {"default_line_again",
+       kDefault,
+       After(kDefault, {"LEVEL 03         KRAKLIN"}),
+       After(kDefault, {"LEVEL 20         BOB"}),
+       {"LEVEL 20         BOB", "LEVEL 06         KRAKLIN", "LEVEL 05         KRAKLIN",
+        "LEVEL 04         KRAKLIN", "LEVEL 03         KRAKLIN", "LEVEL 03         KRAKLIN"}},
+      // Both copies reached the same line: it is there twice.
+      {"same_line_in_both",
+       kDefault,
+       After(kDefault, {"LEVEL 15         ANN"}),
+       After(kDefault, {"LEVEL 15         ANN"}),
+       {"LEVEL 15         ANN", "LEVEL 15         ANN", "LEVEL 06         KRAKLIN",
+        "LEVEL 05         KRAKLIN", "LEVEL 04         KRAKLIN", "LEVEL 03         KRAKLIN"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MergeHighScores(c.asRead, c.now, c.inFile), c.expected) << c.name;
+  }
+}
+
 }  // namespace

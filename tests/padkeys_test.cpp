@@ -107,4 +107,46 @@ TEST(PadKeys, AnyButtonSkipsAPresentationStageAsAnyKeyDoes) {
   }
 }
 
+TEST(PadKeys, BWithTheMenuOpenOverAGameGoesBackAsEscDoes) {
+  GameHarness h;
+  // The board of the test above: red at (3, 3) with (4, 3) next to it.
+  h.StartUserGame(MakeBoard({{3, 3, CellRed},
+                             {4, 3, CellEmpty},
+                             {3, 4, CellEmpty},
+                             {5, 3, CellEmpty},
+                             {8, 8, CellPurple},
+                             {8, 7, CellEmpty}},
+                            CellNone),
+                  2, false, false, false);
+  h.Frame();
+  h.engine.Pad(PadButton::Right);
+  h.engine.Pad(PadButton::A);
+  h.Frame();
+  ASSERT_EQ(h.play().SelectedCell, Cell(3, 3));
+
+  h.engine.Pad(PadButton::Start);
+  ASSERT_TRUE(h.form.phase.MenuShown);
+  h.engine.Pad(PadButton::B);
+  EXPECT_FALSE(h.form.phase.MenuShown) << "B closes the menu over the game";
+  EXPECT_EQ(h.play().SelectedCell, Cell(3, 3)) << "and the selection is still there";
+
+  // The options screen over the game: B leaves it for the menu, and again for the game.
+  h.engine.Pad(PadButton::Start);
+  h.form.phase.OptionsShown = true;
+  h.engine.Pad(PadButton::B);
+  EXPECT_FALSE(h.form.phase.OptionsShown);
+  EXPECT_TRUE(h.form.phase.MenuShown);
+  h.engine.Pad(PadButton::B);
+  EXPECT_FALSE(h.form.phase.MenuShown);
+
+  // The level goes on where it was: the cursor onto (4, 3) and A clones there.
+  h.Frame();
+  h.engine.Pad(PadButton::Right);
+  ASSERT_EQ(h.play().HoveredCell, Cell(4, 3));
+  h.engine.Pad(PadButton::A);
+  h.Run(32);
+  EXPECT_EQ(h.play().board[4][3], CellRed);
+  EXPECT_EQ(h.play().board[3][3], CellRed);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/SdlEngine.h"
+#include "engine/SdlPads.h"
 
 // Leak checking is off in this program: opening the offscreen display here makes SDL load a
 // library that it unloads at exit with blocks still held, which can then no longer be told from
@@ -224,6 +225,72 @@ TEST(SdlPads, PadButtonsReachTheGameAndPlainJoysticksKeepTheirService) {
   ASSERT_FALSE(script.joystick.empty());
   for (const auto& e : script.joystick) EXPECT_GE(e.step, script.plainStep);
   EXPECT_EQ(script.joystick.front().direction, JoyDirection::Up);
+}
+
+// Two pads with a direction held each: the host loop waits for whichever repeat is due first, so
+// each pad's direction is sent on its own time (400 ms after its press, then every 120 ms). The
+// events and the clock are the test's own; SDL supplies the two virtual pads.
+TEST(SdlPads, TwoHeldDirectionsRepeatEachOnItsOwnTime) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const int first = AttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                  SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int second = AttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                   SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(first, 0) << SDL_GetError();
+  ASSERT_GE(second, 0) << SDL_GetError();
+  const SDL_JoystickID firstId = SDL_JoystickGetDeviceInstanceID(first);
+  const SDL_JoystickID secondId = SDL_JoystickGetDeviceInstanceID(second);
+  {
+    engine::SdlPads pads;
+    for (const int device : {first, second}) {
+      SDL_Event added{};
+      added.type = SDL_CONTROLLERDEVICEADDED;
+      added.cdevice.which = device;
+      pads.Handle(added, 0);
+    }
+    ASSERT_EQ(pads.Count(), 2);
+    EXPECT_FALSE(pads.MsUntilNextRepeat(1000)) << "nothing held";
+
+    const auto press = [&](SDL_JoystickID id, Uint8 button, std::uint32_t now) {
+      SDL_Event down{};
+      down.type = SDL_CONTROLLERBUTTONDOWN;
+      down.cbutton.which = id;
+      down.cbutton.button = button;
+      return pads.Handle(down, now);
+    };
+    // The first pad holds Down from 1000 ms, the second Left from 1300 ms.
+    EXPECT_EQ(press(firstId, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1000), PadButton::Down);
+    EXPECT_EQ(pads.MsUntilNextRepeat(1000), 400u);
+    EXPECT_EQ(press(secondId, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1300), PadButton::Left);
+    EXPECT_EQ(pads.MsUntilNextRepeat(1300), 100u) << "Down is due at 1400, Left at 1700";
+
+    // A host loop that sleeps exactly as long as it is told, to 1900 ms.
+    struct Sent {
+      std::uint32_t at;
+      PadButton button;
+      bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> sent;
+    std::uint32_t now = 1300;
+    for (int i = 0; i < 100; ++i) {
+      const auto wait = pads.MsUntilNextRepeat(now);
+      if (!wait || now + *wait > 1900) break;
+      now += *wait;
+      pads.Repeat(now, [&](PadButton b) { sent.push_back({now, b}); });
+    }
+    const std::vector<Sent> expected = {
+        {1400, PadButton::Down}, {1520, PadButton::Down}, {1640, PadButton::Down},
+        {1700, PadButton::Left}, {1760, PadButton::Down}, {1820, PadButton::Left},
+        {1880, PadButton::Down},
+    };
+    EXPECT_EQ(sent, expected);
+    // Listed the other way round: the second pad's Left is due first.
+    EXPECT_EQ(pads.MsUntilNextRepeat(1900), 40u) << "Left at 1940, Down at 2000";
+    pads.CloseAll();
+  }
+  SDL_JoystickDetachVirtual(second);
+  SDL_JoystickDetachVirtual(first);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

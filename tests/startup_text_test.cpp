@@ -59,4 +59,23 @@ TEST(StartupText, AnyVariableNamesADisplay) {
   EXPECT_TRUE(startup::DisplayNamed(nullptr, nullptr, "wayland-0"));
 }
 
+// Wayland asked for by name but no Wayland display set: X is what is left to try, and the line
+// names the X display that was set (never "none is set" while DISPLAY holds one).
+TEST(StartupText, WaylandAskedForWithoutAWaylandDisplayNamesTheXDisplay) {
+  const Case cases[] = {
+      {"wayland", ":0", nullptr,
+       "Cannot open the display :0: no X server answers. Start the game from a desktop session."},
+      {"wayland", ":0", "",
+       "Cannot open the display :0: no X server answers. Start the game from a desktop session."},
+      {"wayland-egl", ":3", nullptr,
+       "Cannot open the display :3: no X server answers. Start the game from a desktop session."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(startup::DisplayFailureText(c.qtPlatform, c.display, c.waylandDisplay, "the game"),
+              c.expected)
+        << c.qtPlatform << " " << (c.display ? c.display : "-") << " "
+        << (c.waylandDisplay ? c.waylandDisplay : "-");
+  }
+}
+
 }  // namespace

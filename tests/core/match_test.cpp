@@ -71,4 +71,40 @@ TEST(Match, ScoreIntervalAndElo) {
   EXPECT_TRUE(std::isinf(SummariseScores(all.data(), 2).elo));
 }
 
+TEST(Match, BlueSharingTheMostHalvesTheWinOfEither) {
+  // Blue counts like the others: sharing the most with red or purple gives both a half.
+  const PointsCase cases[] = {
+      {{0, 12, 4, 12}, {0, 0.5, 0, 0.5}},  // red and blue share the most
+      {{0, 3, 15, 15}, {0, 0, 0.5, 0.5}},  // purple and blue
+      {{0, 7, 7, 8}, {0, 0, 0, 1}},        // blue alone, by one
+  };
+  for (const PointsCase& c : cases) {
+    MatchOutcome out;
+    out.counts = c.counts;
+    for (int p = 1; p <= 3; ++p) {
+      EXPECT_EQ(PointsOf(out, p), c.points[p])
+          << "player " << p << " of " << c.counts[1] << "/" << c.counts[2] << "/" << c.counts[3];
+    }
+  }
+}
+
+TEST(Match, AFullThreePlayerLevelTiedByRedAndBlueScoresAHalfEach) {
+  // Every slot taken: red and blue two creatures each, purple one. Nobody can move, so the level
+  // is decided at once as a tie of red and blue; a match of these gives 0.5, 0, 0.5.
+  const Board level = MakeBoard(
+      {{1, 1, CellRed}, {2, 1, CellRed}, {5, 5, CellPurple}, {8, 8, CellBlue}, {9, 8, CellBlue}},
+      CellNone);
+  const MatchOutcome out = PlayMatch(level, 3, {MoveChooser{}, Expert(), Expert(), Expert()});
+  EXPECT_EQ(out.result, ResultTie);
+  EXPECT_EQ(out.moves, 0);
+  const double points[] = {PointsOf(out, 1), PointsOf(out, 2), PointsOf(out, 3)};
+  EXPECT_EQ(points[0], 0.5);
+  EXPECT_EQ(points[1], 0.0);
+  EXPECT_EQ(points[2], 0.5);
+  // Three such games for red: 0.5 each, a score of one half, Elo 0.
+  const double red[] = {points[0], points[0], points[0]};
+  EXPECT_DOUBLE_EQ(SummariseScores(red, 3).score, 0.5);
+  EXPECT_DOUBLE_EQ(SummariseScores(red, 3).elo, 0.0);
+}
+
 }  // namespace

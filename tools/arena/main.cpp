@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "ArenaOptions.h"
+#include "ArenaTable.h"
 #include "Match.h"
 #include "Search.h"
 #include "UnitNiveaux.h"
@@ -21,17 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Entry {
   int strength = 0;
-  int wins = 0, draws = 0, losses = 0;
-  std::vector<double> points;
-  std::vector<double> moveMs;
+  ArenaResults results;
 };
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void Progress(int done, int total, Clock::time_point start, bool& shown) {
   // Short runs stay quiet; longer ones draw a bar on standard error.
@@ -42,13 +33,6 @@ void Progress(int done, int total, Clock::time_point start, bool& shown) {
   std::fprintf(stderr, "\r[%s%s] %d/%d games", std::string(filled, '#').c_str(),
                std::string(width - filled, ' ').c_str(), done, total);
   if (done == total) std::fprintf(stderr, "\n");
-}
-
-std::string Signed(double elo) {
-  if (std::isinf(elo)) return elo > 0 ? "+inf" : "-inf";
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.0f", elo);
-  return text;
 }
 
 int RunMatches(const ArenaOptions& o) {
@@ -85,7 +69,8 @@ int RunMatches(const ArenaOptions& o) {
           const ComputerMove m = e.strength == DifficultyMaster
                                      ? SearchMove(b, colour, n, o.master).move
                                      : ChooseComputerMove(b, colour, e.strength);
-          e.moveMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+          e.results.moveMs.push_back(
+              std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
           return m;
         };
       }
@@ -93,9 +78,8 @@ int RunMatches(const ArenaOptions& o) {
       for (int p = 1; p <= seats; ++p) {
         Entry& e = entries[order[p - 1]];
         const double pts = PointsOf(out, p);
-        e.points.push_back(pts);
+        e.results.points.push_back(pts);
         levelPoints[order[p - 1]] += pts;
-        (pts == 1.0 ? e.wins : pts == 0.0 ? e.losses : e.draws)++;
       }
       Progress(++done, total, start, barShown);
     }
@@ -109,21 +93,9 @@ int RunMatches(const ArenaOptions& o) {
 
   std::printf("%d games, %d players, levels %d-%d%s\n", total, seats, o.firstLevel, o.lastLevel,
               o.swap ? (seats == 2 ? ", seats swapped" : ", seats rotated") : "");
-  std::printf("%-10s %5s %5s %6s %7s %17s %6s %8s %9s %10s\n", "player", "wins", "draws", "losses",
-              "score", "95% interval", "Elo", "mean ms", "median ms", "slowest ms");
-  for (int i = 0; i < seats; ++i) {
-    const Entry& e = entries[i];
-    const ScoreSummary s = SummariseScores(e.points.data(), static_cast<int>(e.points.size()));
-    double sum = 0.0;
-    for (const double t : e.moveMs) sum += t;
-    const double mean = e.moveMs.empty() ? 0.0 : sum / static_cast<double>(e.moveMs.size());
-    const double slowest =
-        e.moveMs.empty() ? 0.0 : *std::max_element(e.moveMs.begin(), e.moveMs.end());
-    char interval[40];
-    std::snprintf(interval, sizeof interval, "[%.1f, %.1f]", 100 * s.low, 100 * s.high);
-    std::printf("%-10s %5d %5d %6d %6.1f%% %17s %6s %8.2f %9.2f %10.2f\n", StrengthName(e.strength),
-                e.wins, e.draws, e.losses, 100 * s.score, interval, Signed(s.elo).c_str(), mean,
-                Median(e.moveMs), slowest);
+  std::printf("%s", ArenaTableHeader().c_str());
+  for (const Entry& e : entries) {
+    std::printf("%s", ArenaTableLine(StrengthName(e.strength), e.results).c_str());
   }
   return 0;
 }
