@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "EditorWidgets.h"
+#include "GameSettingsFile.h"
 #include "QtPrompts.h"
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -108,10 +109,22 @@ void SetText(QLabel* label, const std::string& text) {
 
 }  // namespace
 
-editor::EditorPictures LoadEditorPictures() {
+// The creature pictures of purple and blue, marked or not; red has no mark.
+static const char* PurplePicture(bool marks) {
+  return marks ? "blob_purple_marked.bmp" : "blob_purple.bmp";
+}
+static const char* BluePicture(bool marks) {
+  return marks ? "blob_blue_marked.bmp" : "blob_blue.bmp";
+}
+
+editor::EditorPictures LoadEditorPictures(bool marks) {
   return {ToRaster(Picture("case.bmp")), ToRaster(Picture("blob_red.bmp")),
-          ToRaster(Picture("blob_purple.bmp")), ToRaster(Picture("blob_blue.bmp")),
+          ToRaster(Picture(PurplePicture(marks))), ToRaster(Picture(BluePicture(marks))),
           ToRaster(Picture("minicase.bmp"))};
+}
+
+bool GameMarksOn() {
+  return gamesettings::ReadMarks(gamesettings::FilePath());
 }
 
 std::string TodayShortDate() {
@@ -119,14 +132,15 @@ std::string TodayShortDate() {
 }
 
 reefedit::TForm1::TForm1(std::string folder, editor::EditorPrompts* prompts,
-                         std::function<std::string()> today)
+                         std::function<std::string()> today, bool marks)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("Form1");
   if (prompts == nullptr) {
     ownPrompts_ = std::make_unique<QtPrompts>(this);
     prompts = ownPrompts_.get();
   }
-  session_ = std::make_unique<editor::EditorSession>(std::move(folder), LoadEditorPictures(),
+  marks_ = marks;
+  session_ = std::make_unique<editor::EditorSession>(std::move(folder), LoadEditorPictures(marks),
                                                      *prompts, std::move(today));
   setWindowTitle("KRAKLIN Level Editor v1");
   setFixedSize(625, 420);
@@ -166,11 +180,11 @@ void reefedit::TForm1::BuildControls() {
   QGroupBox* groupBox1 = Group(panel3, "GroupBox1", "Object", {8, 2, 94, 118});
   PictureAt(groupBox1, "Groscas", {10, 13, 29, 30}, BlackTransparent(Picture("case.bmp")))
       ->onClick = [this] { GroscasClick(); };
-  PictureAt(groupBox1, "Image4", {46, 12, 30, 33}, BlackTransparent(Picture("blob_purple.bmp")))
+  PictureAt(groupBox1, "Image4", {46, 12, 30, 33}, BlackTransparent(Picture(PurplePicture(marks_))))
       ->onClick = [this] { Image4Click(); };
   PictureAt(groupBox1, "Image2", {10, 47, 30, 33}, BlackTransparent(Picture("blob_red.bmp")))
       ->onClick = [this] { Image2Click(); };
-  PictureAt(groupBox1, "Image3", {46, 49, 30, 33}, BlackTransparent(Picture("blob_blue.bmp")))
+  PictureAt(groupBox1, "Image3", {46, 49, 30, 33}, BlackTransparent(Picture(BluePicture(marks_))))
       ->onClick = [this] { Image3Click(); };
   auto* shape1 = new RoundSquare(groupBox1);
   shape1->setObjectName("Shape1");

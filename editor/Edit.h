@@ -17,8 +17,11 @@ class PictureBox;
 class RoundSquare;
 class UpDownArrows;
 
-// The editor's pictures, from the program's resources.
-editor::EditorPictures LoadEditorPictures();
+// The editor's pictures, from the program's resources; with `marks`, the purple and blue
+// creatures carry their player's mark, as the game draws them while its MARKS setting is on.
+editor::EditorPictures LoadEditorPictures(bool marks = false);
+// Whether the game's MARKS setting is on, read from the game's settings file (never written).
+bool GameMarksOn();
 // Today in the system locale's short date format.
 std::string TodayShortDate();
 
@@ -27,9 +30,10 @@ namespace reefedit {
 class TForm1 : public QWidget {
  public:
   // `folder`: where the user level file lies, with its trailing "/". `prompts`: the message boxes;
-  // the window's own modal boxes when null.
+  // the window's own modal boxes when null. `marks`: the creatures of the object buttons and the
+  // grid carry their marks (the game's MARKS setting).
   explicit TForm1(std::string folder, editor::EditorPrompts* prompts = nullptr,
-                  std::function<std::string()> today = TodayShortDate);
+                  std::function<std::string()> today = TodayShortDate, bool marks = false);
   ~TForm1() override;
 
   void FormShow();
@@ -64,6 +68,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<editor::EditorPrompts> ownPrompts_;
   std::unique_ptr<editor::EditorSession> session_;
   bool shown_ = false;
+  bool marks_ = false;  // the game's MARKS setting, read at start
 
   PictureBox* ecran_ = nullptr;
   PictureBox* image1_ = nullptr;

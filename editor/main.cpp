@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     // The program's name, as the desktop shows it (window class); the caption stays the window's.
     QApplication::setApplicationName("LEVEL EDITOR");
     startup::LinkToDesktopEntry("com.dravelon.Kraklin.Editor");
-    reefedit::TForm1 form(UserLevelFolder(ProgramFolder()));
+    // The creatures carry their marks when the game's MARKS setting is on.
+    reefedit::TForm1 form(UserLevelFolder(ProgramFolder()), nullptr, TodayShortDate, GameMarksOn());
     form.show();
     return QApplication::exec();
   } catch (const std::exception& e) {

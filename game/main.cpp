@@ -33,6 +33,7 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
     const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
     startup::LinkToDesktopEntry("com.dravelon.Kraklin");
     TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(form.settingsNotice));
+    start.OfferMarks(form.settings.marks, [&form](bool on) { form.settings.marks = on; });
     startup::AfterFirstPaint(start, [&display, &locale] {
       // SDL takes its window's text encoding and input method from the locale it opens in.
       const std::string qtLocale = std::setlocale(LC_ALL, nullptr);

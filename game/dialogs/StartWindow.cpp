@@ -1,5 +1,6 @@
 #include "StartWindow.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 #include "DialogStyle.h"
 #include "HelpWindow.h"
+#include "StartExtras.h"
 
 const QStringList DescriptionText = {
     "KRAKLIN V1 for Linux",
@@ -126,10 +128,12 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(1); });
   connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-  // The memo would otherwise come first in the focus chain.
+  MarksBox = MakeStartExtras(Panel1);
+  // The memo would otherwise come first in the focus chain; the extras follow the buttons.
   setTabOrder(BitBtn2, BitBtn4);
   setTabOrder(BitBtn4, BitBtn3);
-  setTabOrder(BitBtn3, Memo1);
+  setTabOrder(BitBtn3, MarksBox);
+  setTabOrder(MarksBox, Memo1);
   BitBtn2->setFocus();
 
   Form4 = new TForm4(this);
@@ -137,6 +141,13 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
 
 void TForm2::BitBtn4Click() {
   Form4->exec();
+}
+
+void TForm2::OfferMarks(bool on, std::function<void(bool)> changed) {
+  MarksBox->setChecked(on);
+  connect(MarksBox, &QCheckBox::toggled, this, [changed = std::move(changed)](bool state) {
+    if (changed) changed(state);
+  });
 }
 
 void TForm2::BitBtn3Click() {

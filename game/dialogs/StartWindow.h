@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -30,6 +31,9 @@ class TForm2 : public QDialog {
   void BitBtn4Click();  // HOW TO PLAY
   void BitBtn3Click();  // QUIT
 
+  // The MARKS check box of the strip of extras shows `on`; `changed` runs with each new state.
+  void OfferMarks(bool on, std::function<void(bool)> changed);
+
   QFrame* Panel1;         // the silver panel holding everything
   QFrame* Panel2;         // the lowered panel of the title picture
   QLabel* Image2;         // the title picture
@@ -40,6 +44,7 @@ class TForm2 : public QDialog {
   QPushButton* BitBtn4;   // HOW TO PLAY
   QPushButton* BitBtn3;   // QUIT
   TForm4* Form4;          // the help window
+  QCheckBox* MarksBox;    // in the strip of extras (StartExtras.h): MARKS
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -40,4 +40,7 @@ struct Settings {
       "LEVEL 03         KRAKLIN", "LEVEL 02         KRAKLIN", "LEVEL 01         KRAKLIN"};
   std::int32_t SIZEX = 7;
   std::int32_t SIZEY = 7;
+  // MARKS: each player's creatures carry a mark of their own shape (none for red), so that the
+  // players differ without colour. Off by default; kept as MARKS only once a run has changed it.
+  bool marks = false;
 };

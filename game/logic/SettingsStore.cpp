@@ -1,6 +1,5 @@
 #include "SettingsStore.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GameSettingsFile.h"
 #include "HighScores.h"
 
 namespace {
@@ -109,6 +109,7 @@ Settings ReadSettings(const profile::ProfileFile& file) {
     s.SIZEX = ReadSettingNumber(*value, s.SIZEX);
   if (auto value = file.Find(SettingsSection, "SIZEY"))
     s.SIZEY = ReadSettingNumber(*value, s.SIZEY);
+  s.marks = gamesettings::ReadMarks(file);
   return s;
 }
 
@@ -135,6 +136,8 @@ profile::Result WriteSettings(const std::string& path, const Settings& s) {
   put("OPTION7", std::to_string(s.options.difficulty));
   put("SIZEX", std::to_string(s.SIZEX));
   put("SIZEY", std::to_string(s.SIZEY));
+  // Off is the default: a file of a run that never turned the marks on holds the eighteen values.
+  if (s.marks) put(gamesettings::MarksKey.data(), gamesettings::MarksValueText(true));
   return profile::WriteProfileStrings(path, entries);
 }
 
@@ -181,31 +184,20 @@ profile::Result WriteChangedSettings(const std::string& path, const Settings& as
   number("OPTION7", r.difficulty, n.difficulty, f.difficulty);
   number("SIZEX", asRead.SIZEX, now.SIZEX, inFile.SIZEX);
   number("SIZEY", asRead.SIZEY, now.SIZEY, inFile.SIZEY);
+  // MARKS only when this run changed it: a file that never had it keeps the eighteen values.
+  if (now.marks != asRead.marks) {
+    entries.push_back(
+        {section, std::string(gamesettings::MarksKey), gamesettings::MarksValueText(now.marks)});
+  }
   return profile::WriteProfileStrings(path, entries);
 }
 
 std::string SettingsFilePath(const char* xdgConfigHome, const char* home) {
-  std::string folder;
-  // A relative $XDG_CONFIG_HOME is invalid and ignored, as the XDG base directory rules ask.
-  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-    folder = xdgConfigHome;
-  } else if (home != nullptr && home[0] != '\0') {
-    folder = std::string(home) + "/.config";
-  } else {
-    return {};
-  }
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (folder != "/") folder += '/';
-  return folder + "DRAVELON/KRAKLIN.ini";
+  return gamesettings::FilePath(xdgConfigHome, home);
 }
 
 std::string SettingsFilePath() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* user = ::getpwuid(::getuid());
-    home = user != nullptr ? user->pw_dir : nullptr;
-  }
-  return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), home);
+  return gamesettings::FilePath();
 }
 
 std::string MoveDamagedFileAside(const std::string& path, std::string& error) {

@@ -21,6 +21,11 @@ constexpr int Title = 42;
 constexpr int Creature[4] = {0, 5, 6, 22};        // [player]
 constexpr int ScorePanel[4] = {0, 38, 39, 40};    // [player]
 constexpr int MiniCreature[4] = {0, 23, 24, 25};  // [player], on the options rows
+// The same pictures with each player's mark, while MARKS is on (Marks.h). Red has no mark and keeps
+// its own pictures.
+constexpr int MarkedCreature[4] = {0, 5, 50, 51};
+constexpr int MarkedMiniCreature[4] = {0, 23, 52, 53};
+constexpr int MarkedScorePanel[4] = {0, 38, 54, 55};
 }  // namespace image
 
 namespace sound {

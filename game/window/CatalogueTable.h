@@ -34,7 +34,9 @@ inline constexpr auto T = Background::Transparent;
 inline constexpr auto O = Background::Opaque;
 inline constexpr auto B = Background::OpaqueBlack;
 
-// Indexes 36 and 37 are free: no image, no file.
+// Indexes 36 and 37 are free: no image, no file. Indexes 50 to 55 hold the MARKS pictures: the
+// purple and blue creature, options-row creature and score panel of 6, 24, 39 and 22, 25, 40 with
+// their player's mark (red has none and keeps 5, 23, 38); they stay clear of the 43 images before.
 inline constexpr ImageEntry Images[] = {
     {0, "menu1", 320, 253, T},    {1, "menu2", 320, 253, T},     {2, "menu3", 320, 253, T},
     {3, "menu4", 320, 253, T},    {4, "Case", 55, 60, T},        {5, "Blob0", 55, 60, T},
@@ -49,7 +51,9 @@ inline constexpr ImageEntry Images[] = {
     {30, "0", 21, 27, B},         {31, "0", 21, 27, B},          {32, "0", 21, 27, B},
     {33, "OFleche", 40, 40, T},   {34, "PanLevel", 130, 100, O}, {35, "Fonte", 912, 36, T},
     {38, "tabrouge", 159, 88, T}, {39, "TabMauve", 159, 88, T},  {40, "tabbleu1", 159, 88, T},
-    {41, "Case3", 55, 60, T},     {42, "Hello", 640, 480, O},
+    {41, "Case3", 55, 60, T},     {42, "Hello", 640, 480, O},    {50, "Blob1M", 55, 60, T},
+    {51, "Blob2M", 55, 60, T},    {52, "MinBlb1M", 45, 44, T},   {53, "MinBlb2M", 45, 44, T},
+    {54, "TabMauvM", 159, 88, T}, {55, "TabBleuM", 159, 88, T},
 };
 
 inline constexpr SoundEntry Sounds[] = {

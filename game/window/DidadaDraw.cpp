@@ -2,24 +2,25 @@
 // overlays of a player's game, and the 300 ms blink.
 #include "Catalogue.h"
 #include "Didada.h"
+#include "Marks.h"
 #include "UnitJoy.h"
 
 namespace reefwar {
 
 namespace {
 
-// The old colour's image of a creature waiting to change colour; 0 for any other code.
-int CapturedImage(std::uint8_t code) {
+// The old colour's player of a creature waiting to change colour; 0 for any other code.
+int CapturedPlayer(std::uint8_t code) {
   switch (code) {
     case CellRedToPurple:
     case CellRedToBlue:
-      return image::Creature[1];
+      return 1;
     case CellPurpleToRed:
     case CellPurpleToBlue:
-      return image::Creature[2];
+      return 2;
     case CellBlueToPurple:
     case CellBlueToRed:
-      return image::Creature[3];
+      return 3;
     default:
       return 0;
   }
@@ -71,11 +72,11 @@ void TForm1::DrawBoardAndCount() {
         const int bounce = play.Bounce[p] > 1 ? engine.Random(play.Bounce[p]) : 0;
         const bool selected = play.SelectedCell == CellPos{std::uint8_t(c), std::uint8_t(r)};
         if (!selected || blink.BlinkPhase) {
-          DrawTransparent(engine, x, y - 15 - bounce, image::Creature[p]);
+          DrawTransparent(engine, x, y - 15 - bounce, CreatureImage(p, settings.marks));
         }
       }
-      if (const int image = CapturedImage(code); image != 0)
-        DrawTransparent(engine, x, y - 23, image);
+      if (const int old = CapturedPlayer(code); old != 0)
+        DrawTransparent(engine, x, y - 23, CreatureImage(old, settings.marks));
     }
   }
 }
@@ -110,7 +111,7 @@ void TForm1::DrawGameOverlays() {
     engine.Draw(Panels[p].iconX, 390, play.isComputer[p] ? image::ComputerIcon : image::HumanIcon,
                 true);
     Affichenombre(Panels[p].countX, 390, play.CreatureCount[p]);
-    engine.Draw(Panels[p].panelX, 365, image::ScorePanel[p], true);
+    engine.Draw(Panels[p].panelX, 365, ScorePanelImage(p, settings.marks), true);
   }
 }
 

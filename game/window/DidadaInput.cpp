@@ -7,7 +7,7 @@
 namespace reefwar {
 
 namespace {
-constexpr int KeyF = 70, KeyI = 73, KeyS = 83;
+constexpr int KeyF = 70, KeyI = 73, KeyM = 77, KeyS = 83;
 }  // namespace
 
 void TForm1::OnKeyDown(int virtualKey) {
@@ -73,6 +73,9 @@ void TForm1::trouve(int key) {
       StarFieldOn = !StarFieldOn;
     } else if (key == KeyF) {
       ShowFps = !ShowFps;
+    } else if (key == KeyM) {
+      // MARKS, an extra: not on the options screen, where M is a letter of a name.
+      settings.marks = !settings.marks;
     }
   }
 

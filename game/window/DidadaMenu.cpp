@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "Didada.h"
+#include "Marks.h"
 #include "MenuRules.h"
 #include "Rules.h"
 #include "UnitJoy.h"
@@ -194,7 +195,7 @@ void TForm1::DrawOptionRows() {
     if (p == 2 && o.playerCount == 1) continue;
     if (p == 3 && o.playerCount != PlayerCountMax) continue;
     const int y = 50 * (p + 2) + 40;
-    engine.Draw(115, y, image::MiniCreature[p], true);
+    engine.Draw(115, y, MiniCreatureImage(p, settings.marks), true);
     Affichetexte(150, y + 10,
                  o.playerType[p] == PlayerTypeComputer
                      ? std::string("COMPUTER")

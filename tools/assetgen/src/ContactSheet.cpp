@@ -124,7 +124,7 @@ void Tile(cairo_t* cr, Layout& layout, const IndexedImage& image, const Palette&
 
 }  // namespace
 
-IndexedImage BoardScene(const std::map<int, IndexedImage>& images) {
+IndexedImage BoardScene(const std::map<int, IndexedImage>& images, bool marked) {
   IndexedImage frame{640, 480, std::vector<std::uint8_t>(640 * 480, 0)};
   Rng rng(7);
   for (int i = 0; i < 200; ++i) {
@@ -142,7 +142,8 @@ IndexedImage BoardScene(const std::map<int, IndexedImage>& images) {
       if (r == 6 && c == 7) Blit(frame, images.at(41), x, y, true);
       if (code == 4) Blit(frame, images.at(8), x, y, true);
       if (code == 5) Blit(frame, images.at(7), x, y, true);
-      const int creature = code == 2 ? 5 : code == 3 ? 6 : code == 6 ? 22 : -1;
+      const int purple = marked ? 50 : 6, blue = marked ? 51 : 22;
+      const int creature = code == 2 ? 5 : code == 3 ? purple : code == 6 ? blue : -1;
       if (creature >= 0) Blit(frame, images.at(creature), x, y - 15 - ((r + c) % 2), true);
     }
   }
@@ -153,10 +154,10 @@ IndexedImage BoardScene(const std::map<int, IndexedImage>& images) {
   Blit(frame, images.at(38), 0, 365, true);
   Blit(frame, images.at(28), 257, 390, true);
   Number(frame, images, 350, 390, 14);
-  Blit(frame, images.at(39), 245, 365, true);
+  Blit(frame, images.at(marked ? 54 : 39), 245, 365, true);
   Blit(frame, images.at(28), 600, 390, true);
   Number(frame, images, 490, 390, 100);
-  Blit(frame, images.at(40), 480, 365, true);
+  Blit(frame, images.at(marked ? 55 : 40), 480, 365, true);
   Blit(frame, images.at(9), 420, 250, true);
   return frame;
 }
@@ -196,11 +197,17 @@ void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage
   Tile(cr, layout, rest, palette, "35 Fonte, cells 17-37 x2", 2);
   layout.x = width;
   Tile(cr, layout, images.at(42), palette, "42 Hello  640x480", 1);
-  IndexedImage scene = BoardScene(images);
-  for (std::uint8_t& p : scene.pixels) {
-    if (p == 0) p = kOpaqueBlack;  // the game's background is colour 0, black
+  for (const bool marked : {false, true}) {
+    IndexedImage scene = BoardScene(images, marked);
+    for (std::uint8_t& p : scene.pixels) {
+      if (p == 0) p = kOpaqueBlack;  // the game's background is colour 0, black
+    }
+    if (marked) layout.x = width;
+    Tile(cr, layout, scene, palette,
+         marked ? "in play with MARKS on: purple's band, blue's dots (50-55)"
+                : "in play: slots, creatures, marks, panels, text",
+         1);
   }
-  Tile(cr, layout, scene, palette, "in play: slots, creatures, marks, panels, text", 1);
   layout.x = width;
   for (const SheetPicture& picture : others) {
     Tile(cr, layout, picture.image, palette, picture.caption, 1);

@@ -25,8 +25,9 @@ void WriteContactSheet(const std::string& path, const std::map<int, IndexedImage
                        const Palette& palette, const std::vector<SheetSound>& sounds,
                        const std::vector<SheetPicture>& others);
 
-// A frame of play assembled from the images with the game's own placement rules.
-IndexedImage BoardScene(const std::map<int, IndexedImage>& images);
+// A frame of play assembled from the images with the game's own placement rules; with `marked`,
+// as the MARKS setting shows it.
+IndexedImage BoardScene(const std::map<int, IndexedImage>& images, bool marked = false);
 
 // A palette picture as a PNG with an alpha channel: index 0 fully transparent, the rest opaque.
 void WriteTransparentPng(const std::string& path, const IndexedImage& image,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Marks.h"
+
 namespace assetgen {
 namespace {
 
@@ -142,6 +144,8 @@ void DrawCreatureHead(cairo_t* cr, const CreatureColours& c, const CreaturePose&
 
   Gloss(cr, 33, 21, 13, 7.5, -0.55, 0.92);
   Gloss(cr, 63, 13, 3.2, 2.4, 0.3, 0.85);
+  // Over the gloss, which would otherwise wash the mark's edges out.
+  if (pose.markOfPlayer != 0) DrawMark(cr, PlayerMark(pose.markOfPlayer), c, ow);
 
   // Cheeks.
   for (double x : {23.0, 77.0}) {

@@ -35,6 +35,7 @@ struct CreaturePose {
   double outlineWidth = 2.6;
   double headTilt = 0;                   // radians, about the head centre
   std::vector<TentacleShape> tentacles;  // empty: the standing pose
+  int markOfPlayer = 0;  // 2 or 3: that player's mark over the mantle (Marks.h); 0: none
 };
 
 std::vector<TentacleShape> StandingTentacles();

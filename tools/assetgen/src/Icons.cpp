@@ -14,22 +14,24 @@ const Rgb kSkinOutline = Hex(0x5A2A18);
 
 }  // namespace
 
-Artwork CreaturePicture(const CreatureColours& colours) {
+Artwork CreaturePicture(const CreatureColours& colours, int markOfPlayer) {
   CairoCanvas canvas(55, 60);
   cairo_t* cr = canvas.cr();
   cairo_translate(cr, 0, 0.7);
   cairo_scale(cr, 0.55, 0.55);
   CreaturePose pose;
+  pose.markOfPlayer = markOfPlayer;
   pose.outlineWidth = 2.4;
   DrawCreature(cr, colours, pose);
   return canvas.Resolve();
 }
 
-Artwork EditorCreaturePicture(const CreatureColours& colours) {
+Artwork EditorCreaturePicture(const CreatureColours& colours, int markOfPlayer) {
   CairoCanvas canvas(30, 33);
   cairo_t* cr = canvas.cr();
   cairo_scale(cr, 0.3, 0.3);
   CreaturePose pose;
+  pose.markOfPlayer = markOfPlayer;
   pose.outlineWidth = 3.6;
   DrawCreature(cr, colours, pose);
   return canvas.Resolve();
@@ -197,7 +199,7 @@ Artwork OptionsArrowPicture() {
   return canvas.Resolve();
 }
 
-Artwork MiniCreaturePicture(const CreatureColours& colours) {
+Artwork MiniCreaturePicture(const CreatureColours& colours, int markOfPlayer) {
   CairoCanvas canvas(45, 44);
   cairo_t* cr = canvas.cr();
   EllipsePath(cr, 22.5, 22, 21.3, 20.8);
@@ -215,6 +217,7 @@ Artwork MiniCreaturePicture(const CreatureColours& colours) {
   cairo_translate(cr, 22.5 - 0.31 * 50, 22 - 0.31 * 55);
   cairo_scale(cr, 0.31, 0.31);
   CreaturePose pose;
+  pose.markOfPlayer = markOfPlayer;
   pose.outlineWidth = 3.6;
   DrawCreature(cr, colours, pose);
   cairo_restore(cr);
@@ -263,7 +266,7 @@ Artwork LevelPanelPicture() {
   return canvas.Resolve();
 }
 
-Artwork ScorePanelPicture(const CreatureColours& colours, bool mirrored) {
+Artwork ScorePanelPicture(const CreatureColours& colours, bool mirrored, int markOfPlayer) {
   CairoCanvas canvas(159, 88);
   cairo_t* cr = canvas.cr();
   // The creature faces the side of the count: red and blue to the left, purple (mirrored) to the
@@ -300,6 +303,7 @@ Artwork ScorePanelPicture(const CreatureColours& colours, bool mirrored) {
   cairo_translate(cr, headX - 50 * headScale, headCentreY - 42 * headScale);
   cairo_scale(cr, headScale, headScale);
   CreaturePose pose;
+  pose.markOfPlayer = markOfPlayer;
   pose.outlineWidth = ow / headScale;
   pose.lookX = mirrored ? 0.7 : -0.7;
   pose.lookY = 0.35;

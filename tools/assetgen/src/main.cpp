@@ -60,6 +60,20 @@ std::map<int, Artwork> DrawImages() {
   return art;
 }
 
+// The MARKS pictures (the catalogue's 50-55): drawn like their plain pictures with the player's
+// mark. They take the palette as it is and have no say in it, so the specified pictures stay the
+// same whether these exist or not.
+std::map<int, Artwork> DrawMarkedImages() {
+  std::map<int, Artwork> art;
+  art[50] = CreaturePicture(PurpleCreature(), 2);
+  art[51] = CreaturePicture(BlueCreature(), 3);
+  art[52] = MiniCreaturePicture(PurpleCreature(), 2);
+  art[53] = MiniCreaturePicture(BlueCreature(), 3);
+  art[54] = ScorePanelPicture(PurpleCreature(), true, 2);
+  art[55] = ScorePanelPicture(BlueCreature(), false, 3);
+  return art;
+}
+
 // How much of the palette each picture may claim: what is large on screen or seen often gets more.
 double PaletteWeight(int index) {
   if (index == 42) return 10;
@@ -89,6 +103,11 @@ int main(int argc, char** argv) {
         {"blob_blue.bmp", EditorCreaturePicture(BlueCreature())},
         {"minicase.bmp", MiniSlotPicture()},
     };
+    // The editor's creatures with their marks, shown when the game's MARKS setting is on.
+    const std::map<std::string, Artwork> editorMarkedArt = {
+        {"blob_purple_marked.bmp", EditorCreaturePicture(PurpleCreature(), 2)},
+        {"blob_blue_marked.bmp", EditorCreaturePicture(BlueCreature(), 3)},
+    };
 
     std::vector<PaletteSource> sources;
     for (auto& [index, a] : art) sources.push_back({&a, PaletteWeight(index)});
@@ -97,6 +116,7 @@ int main(int argc, char** argv) {
 
     std::map<int, IndexedImage> images;
     for (auto& [index, a] : art) images[index] = Quantise(a, palette, index == 42);
+    for (auto& [index, a] : DrawMarkedImages()) images[index] = Quantise(a, palette);
     for (int copy : {20, 21, 29, 30, 31, 32}) {
       IndexedImage zero = images.at(10);
       for (std::uint8_t& p : zero.pixels) {
@@ -117,6 +137,9 @@ int main(int argc, char** argv) {
       WriteBmp8(root + "/game/assets/images/" + ImageFileName(e), image, palette);
     }
     for (auto& [name, a] : editorArt) {
+      WriteBmp8(root + "/editor/" + name, Quantise(a, palette), palette);
+    }
+    for (auto& [name, a] : editorMarkedArt) {
       WriteBmp8(root + "/editor/" + name, Quantise(a, palette), palette);
     }
 
