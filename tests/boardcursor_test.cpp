@@ -1,12 +1,16 @@
 // The board cursor's steps on three built-in levels, worked out by hand from the level strings and
-// the screen formulas. With the default spacing the squared screen distance from (c, r) to a slot
-// k columns away in the row above is (47k - 10)^2 + (5k - 27)^2: 829 for k = 0, 1853 for k = 1,
-// 4273 for k = -1, 7345 for k = 2; in the row below (47k + 10)^2 + (5k + 27)^2: 829, 1853 for
-// k = -1, 4273 for k = 1. So Up tries the same column, then one right, then one left; Down the
-// same column, then one left, then one right.
+// the screen formulas: a cell k columns and m rows away is drawn dx = 47k + 10m, dy = 5k + 27m
+// pixels away with the default spacing (SIZEX = SIZEY = 7). Up and Down take the least
+// 4 dx^2 + dy^2 among the slots of the rows that way: 1129 for the slot straight above or below
+// (k = 0, m = 1), 4516 two rows straight (k = 0, m = 2), 5317 for k = 1, m = -2 (dx 27, dy -49),
+// 5960 for k = 1, m = -1 (dx 37, dy -22), 14020 for k = -1, m = -1 (dx -57, dy -32). So a slot two
+// rows straight up beats one a row up and a column aside.
 #include "BoardCursor.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 #include "UnitNiveaux.h"
 
@@ -38,41 +42,51 @@ struct StepCase {
 // Level 27 has rows made only of holes: 3, 5 and 7. Row 2 holds columns 4 to 7, row 4 columns 3
 // to 8, row 6 columns 3 to 8, row 8 columns 4 to 7.
 const StepCase kSteps[] = {
-    // Along a row, over holes, and staying at the row's ends.
+    // Along a row, over holes.
     {2, {3, 1}, R, {6, 1}},
     {2, {6, 1}, R, {10, 1}},
-    {2, {10, 1}, R, {10, 1}},
-    {2, {1, 1}, L, {1, 1}},
     {2, {7, 6}, L, {3, 6}},
-    {12, {5, 1}, L, {5, 1}},
     {12, {5, 1}, R, {7, 1}},
-    // Up and Down to the nearest slot of the next row.
+    // Past a row's end on to the next row (in reading order), over rows of holes; the board's
+    // first and last slots stay.
+    {2, {10, 1}, R, {1, 2}},
+    {2, {1, 2}, L, {10, 1}},
+    {12, {7, 1}, R, {4, 2}},
+    {12, {4, 2}, L, {7, 1}},
+    {27, {7, 2}, R, {3, 4}},  // row 3 is all holes
+    {2, {1, 1}, L, {1, 1}},
+    {2, {1, 9}, R, {1, 9}},  // row 10 is all holes
+    // Up and Down: straight when the slot is there.
     {2, {10, 5}, D, {10, 6}},
-    {2, {4, 3}, U, {3, 2}},  // (4, 2) and (5, 2) are holes
-    {2, {4, 7}, U, {3, 6}},
-    {2, {2, 8}, U, {3, 7}},
-    {2, {9, 6}, D, {10, 7}},  // (9, 7) and (8, 7) are holes
-    {2, {5, 8}, D, {1, 9}},   // the only slot of row 9, four columns away
-    {12, {5, 3}, U, {6, 2}},
-    {12, {5, 3}, U, {6, 2}, 0},
-    {12, {8, 2}, U, {7, 1}},   // (9, 1) is a hole too
-    {12, {10, 4}, U, {9, 3}},  // no column 11
-    {12, {2, 6}, D, {1, 7}},
-    {12, {1, 7}, D, {2, 8}},  // no column 0
-    // Rows of holes passed over: two rows away the squared distances are (47k - 20)^2 +
-    // (5k - 54)^2 up (3316 for k = 0, 3130 for k = 1) and (47k + 20)^2 + (5k + 54)^2 down.
-    {27, {3, 4}, U, {4, 2}},
-    {27, {4, 4}, U, {5, 2}},  // the skew makes one column right nearer than straight up
-    {27, {8, 6}, D, {7, 8}},  // 3130 against 7412 for (6, 8)
-    // No slot that way: the cursor stays (row 10 is all holes, row 1 is the top).
-    {2, {1, 9}, D, {1, 9}},
+    {2, {3, 6}, U, {3, 5}},
+    // Two rows straight beat one row aside: (4, 6) is a hole, (4, 5) 4516 against 5317 for (5, 5)
+    // and 14020 for (3, 6).
+    {2, {4, 7}, U, {4, 5}},
+    {12, {5, 3}, U, {5, 1}},  // 4516 against 5960 for (6, 2)
+    {27, {4, 4}, U, {4, 2}},  // row 3 is all holes: 4516 against 5317 for (5, 2)
+    // The spacing changes the numbers, not the choice: (5, 1) 3200 against 3825 for (6, 2) at
+    // spacing 0 (dx -20, dy -40 against 30, -15), 5956 against 8180 at 13.
+    {12, {5, 3}, U, {5, 1}, 0},
+    {12, {5, 3}, U, {5, 1}, 13},
+    // Nothing straight: the nearest in that sense. (4, 2) and (5, 2) are holes: (3, 2) 14020
+    // against 21437 for (3, 1) and 23840 for (6, 1).
+    {2, {4, 3}, U, {3, 2}},
+    {2, {2, 8}, U, {3, 6}},   // (2, 7) is a hole: 5317 against 5960 for (3, 7)
+    {2, {9, 6}, D, {10, 7}},  // 14020 against 23840 for (7, 8)
+    {2, {5, 8}, D, {1, 9}},   // the only slot below, four columns away
+    {12, {8, 2}, U, {7, 1}},  // 14020; (5, 1) is far: 92968
+    {27, {8, 6}, D, {7, 8}},  // row 7 is all holes: 5317 against 6932 for (7, 9)
+    // Nothing that way: the cursor stays. Row 2's (1, 2) is drawn 18 pixels above (10, 1) but lies
+    // a row below: never a step up.
     {2, {10, 1}, U, {10, 1}},
     {12, {7, 1}, U, {7, 1}},
+    {2, {1, 9}, D, {1, 9}},
     // From a hole the mouse left it on: that way if there is a slot, else the nearest slot.
     {2, {2, 4}, L, {1, 4}},
-    {2, {2, 4}, U, {3, 3}},
-    {12, {10, 10}, U, {9, 9}},   // 4273 against 24565 for (7, 9)
-    {12, {10, 10}, R, {10, 8}},  // 3316 against 4273 for (9, 9)
+    {2, {2, 4}, U, {2, 2}},      // 4516 against 5317 for (3, 2)
+    {12, {10, 10}, U, {10, 8}},  // 4516 against 14020 for (9, 9)
+    {12, {10, 10}, L, {9, 9}},
+    {12, {10, 10}, R, {10, 8}},  // past the last cell: the nearest, 3316 against 4273 for (9, 9)
 };
 
 TEST(BoardCursor, StepsOnBuiltInLevels) {
@@ -81,6 +95,79 @@ TEST(BoardCursor, StepsOnBuiltInLevels) {
     EXPECT_EQ(to, c.to) << "level " << c.level << " from (" << int(c.from.col) << ", "
                         << int(c.from.row) << ") move " << int(c.move) << ": got (" << int(to.col)
                         << ", " << int(to.row) << ")";
+  }
+}
+
+TEST(BoardCursor, EqualDistancesGoToTheFirstInBoardOrder) {
+  // SIZEX 5, SIZEY 10: a cell k columns and m rows away is dx = 45k + 10m, dy = 5k + 30m away.
+  // From (2, 2) of level 2 down, (1, 3) (dx -35, dy 25) and (1, 4) (dx -25, dy 55) both cost
+  // 4 * 1225 + 625 = 4 * 625 + 3025 = 5525; (1, 3) comes first, column 1 being walked from row 1
+  // down. Up from (2, 8), (3, 6) (dx 25, dy -55) and (3, 7) (dx 35, dy -25) tie the same way.
+  const Board& level2 = BuiltInLevel(2);
+  EXPECT_EQ(BoardCursorStep(level2, {2, 2}, D, 5, 10), (CellPos{1, 3}));
+  EXPECT_EQ(BoardCursorStep(level2, {2, 8}, U, 5, 10), (CellPos{3, 6}));
+}
+
+// Whether every slot can be reached from every other with the four arrows: the slots of the
+// board, each with its four steps, form one strongly connected graph (every slot reached from the
+// first one, and the first one from every slot, going the steps backwards).
+bool AllSlotsReachEachOther(const Board& board, int sizeX, int sizeY) {
+  std::vector<CellPos> slots;
+  ForEachCell([&](int c, int r) {
+    if (board[c][r] != CellNone) slots.push_back({std::uint8_t(c), std::uint8_t(r)});
+  });
+  if (slots.empty()) return true;
+  const auto indexOf = [&](CellPos p) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (slots[i] == p) return i;
+    }
+    ADD_FAILURE() << "a step left the slots";
+    return std::size_t{0};
+  };
+  std::vector<std::vector<std::size_t>> forward(slots.size()), backward(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    for (const CursorMove move : {L, R, U, D}) {
+      const std::size_t j = indexOf(BoardCursorStep(board, slots[i], move, sizeX, sizeY));
+      forward[i].push_back(j);
+      backward[j].push_back(i);
+    }
+  }
+  for (const auto* edges : {&forward, &backward}) {
+    std::vector<bool> seen(slots.size());
+    std::vector<std::size_t> queue{0};
+    seen[0] = true;
+    std::size_t reached = 0;
+    while (!queue.empty()) {
+      const std::size_t at = queue.back();
+      queue.pop_back();
+      ++reached;
+      for (const std::size_t to : (*edges)[at]) {
+        if (!seen[to]) {
+          seen[to] = true;
+          queue.push_back(to);
+        }
+      }
+    }
+    if (reached != slots.size()) return false;
+  }
+  return true;
+}
+
+TEST(BoardCursor, EverySlotIsReachableFromEveryOther) {
+  std::mt19937 rng(77);
+  std::vector<Board> boards;
+  for (int level = 1; level <= BuiltInLevelCount; ++level) boards.push_back(BuiltInLevel(level));
+  // Random boards with many holes, rows of holes among them.
+  for (int i = 0; i < 200; ++i) {
+    Board b{};
+    ForEachCell([&](int c, int r) { b[c][r] = rng() % 3 == 0 ? CellEmpty : CellNone; });
+    boards.push_back(b);
+  }
+  for (const int spacing : {0, 7, 13}) {
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+      EXPECT_TRUE(AllSlotsReachEachOther(boards[i], spacing, spacing))
+          << "board " << i << " spacing " << spacing;
+    }
   }
 }
 

@@ -110,15 +110,17 @@ TEST(BoardKeys, ThePointerPictureFollowsTheCursor) {
   EXPECT_EQ(h.form.pointerX, 146);
   EXPECT_EQ(h.form.pointerY, 116);
   EXPECT_EQ(h.play().HoverGrid[3][3], 1);
-  h.Press(Down);  // (5, 4) is the only slot of row 4
-  h.Press(Down);  // rows 5 and 6 are all holes: (8, 7), the only slot of row 7
-  EXPECT_EQ(h.play().HoveredCell, Cell(8, 7));
+  // Down goes straight down the screen: (3, 9), six rows down and 60 pixels right
+  // (4 * 60^2 + 162^2 = 40644), beats (5, 4), one row down and 104 pixels right
+  // (4 * 104^2 + 37^2 = 44633).
+  h.Press(Down);
+  EXPECT_EQ(h.play().HoveredCell, Cell(3, 9));
   EXPECT_EQ(h.play().HoverGrid[3][3], 0);
   EXPECT_EQ(h.play().HoverGrid[5][4], 0);
-  EXPECT_EQ(h.play().HoverGrid[8][7], 1);
-  // (8, 7) is drawn at (8 * 47 + 70 - 50, 7 * 27 + 40) = (396, 229).
-  EXPECT_EQ(h.form.pointerX, 421);
-  EXPECT_EQ(h.form.pointerY, 249);
+  EXPECT_EQ(h.play().HoverGrid[3][9], 1);
+  // (3, 9) is drawn at (3 * 47 + 90 - 50, 9 * 27 + 15) = (181, 258).
+  EXPECT_EQ(h.form.pointerX, 206);
+  EXPECT_EQ(h.form.pointerY, 278);
 }
 
 TEST(BoardKeys, ThePointerPictureStaysOnTheScreenWithASpacingFromAnEditedFile) {
@@ -159,10 +161,11 @@ TEST(BoardKeys, EachTurnStartsOnTheFirstCreatureAndTheMouseTakesOver) {
   EXPECT_EQ(h.play().HoveredCell, Cell(3, 9));
 
   // The mouse takes over, and keys go on from where it points: Down from (6, 2) finds (6, 3) a
-  // hole and (5, 3) the nearest slot of row 3.
+  // hole; (5, 4), two rows down and 27 pixels left (4 * 27^2 + 49^2 = 5317), is straighter than
+  // (5, 3), one row down and 37 pixels left (4 * 37^2 + 22^2 = 5960).
   h.PointAt(Cell(6, 2));
   h.Press(Down);
-  EXPECT_EQ(h.play().HoveredCell, Cell(5, 3));
+  EXPECT_EQ(h.play().HoveredCell, Cell(5, 4));
 
   // Red plays this turn with the mouse: a clone from (5, 3) to (5, 2).
   h.ClickAt(Cell(5, 3));
@@ -189,7 +192,7 @@ TEST(BoardKeys, EveryLevelStartsTheCursorOnTheFirstCreature) {
   StartTwoHumans(h);
   h.Press(Down);
   h.Press(Down);
-  ASSERT_EQ(h.play().HoveredCell, Cell(5, 4));
+  ASSERT_EQ(h.play().HoveredCell, Cell(3, 9));
   StartTwoHumans(h);  // the same level again, through the menu: keys still drive
   EXPECT_EQ(h.play().HoveredCell, Cell(3, 3));
   EXPECT_EQ(h.form.pointerX, 146);

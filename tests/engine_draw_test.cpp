@@ -85,6 +85,25 @@ TEST(DrawTest, TransparencyHoldsForEveryPixelValueAndRowLength) {
   }
 }
 
+TEST(PixelsThatDifferTest, KeepsWhatTheImageAddsAndClearsTheRest) {
+  // 3 x 2: the base shares (0, 0), (2, 0) and (1, 1) with the image.
+  Surface image(3, 2), base(3, 2);
+  const std::uint8_t imageRows[2][3] = {{1, 2, 3}, {4, 5, 6}};
+  const std::uint8_t baseRows[2][3] = {{1, 9, 3}, {0, 5, 7}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      image.At(x, y) = imageRows[y][x];
+      base.At(x, y) = baseRows[y][x];
+    }
+  }
+  const Surface added = engine::PixelsThatDiffer(image, base);
+  const std::uint8_t expected[2][3] = {{0, 2, 0}, {4, 0, 6}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(added.At(x, y), expected[y][x]) << x << "," << y;
+  }
+  EXPECT_THROW(engine::PixelsThatDiffer(image, Surface(2, 2)), engine::EngineError);
+}
+
 TEST(DrawPartTest, SucceedsAtEveryEdgeOfTheSurface) {
   const Surface image = enginetest::CountingImage(6, 5);
   const Rect part{1, 2, 4, 5};  // 3 x 3

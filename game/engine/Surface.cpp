@@ -68,6 +68,19 @@ void DrawPart(Surface& target, int x, int y, const Rect& part, const Surface& im
   }
 }
 
+Surface PixelsThatDiffer(const Surface& image, const Surface& base) {
+  if (image.Width() != base.Width() || image.Height() != base.Height()) {
+    throw EngineError("PixelsThatDiffer: the pictures differ in size");
+  }
+  Surface out(image.Width(), image.Height(), TransparentIndex);
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) {
+      if (image.At(x, y) != base.At(x, y)) out.At(x, y) = image.At(x, y);
+    }
+  }
+  return out;
+}
+
 void Fill(Surface& target, std::uint8_t colour) {
   FillRect(target, Rect{0, 0, target.Width(), target.Height()}, colour);
 }

@@ -71,6 +71,10 @@ void Draw(Surface& target, int x, int y, const Surface& image, bool transparent)
 void DrawPart(Surface& target, int x, int y, const Rect& part, const Surface& image,
               bool transparent);
 
+// The pixels of `image` that differ from `base` (a picture of the same size), index 0 (transparent)
+// elsewhere: what a picture adds to another, such as a mark's outline over a plain slot.
+Surface PixelsThatDiffer(const Surface& image, const Surface& base);
+
 void Fill(Surface& target, std::uint8_t colour);
 // Fills the part of rect that lies inside the target.
 void FillRect(Surface& target, const Rect& rect, std::uint8_t colour);

@@ -85,6 +85,16 @@ struct CoachState {
   BackgroundSearch hintSearch;
   CellPos hintTarget;
   std::uint8_t hintTurn = 0;
+  // The player's own selection when the hint replaced it, given back when H hides the hint.
+  CellPos selectedBeforeHint;
+  CellPos moveSourceBeforeHint;
+};
+
+// A player who cannot move passes; the line "<NAME> CANNOT MOVE" says so for a moment.
+struct PassNotice {
+  int player = 0;  // 0: nothing to show
+  std::uint32_t shownFrom = 0;
+  std::uint32_t turnSerial = 0;  // the next move ends it
 };
 
 // Where the game window keeps its settings file and looks for the user level file; given by its
@@ -158,10 +168,11 @@ class TForm1 : public engine::GameHandlers {
   bool BoardTakesKeys() const;  // a human's turn of a game on screen, input not held
   void BoardKey(int key);       // arrows, Enter and Space while the menu is hidden
   void PlaceBoardCursor(CellPos cell);
+  void DrawCursorMark();     // the keys' cursor, over the creatures so that none hides it
   void CursorToTurnStart();  // each new turn while keys drive: the player's first creature
 
   // --- gamepads (DidadaPad.cpp) ---
-  void ClearBoardSelection();  // the pad's B during a game
+  void ClearBoardSelection();  // the pad's B and Delete during a game: lets go, ends a hint
   void PadKey(int key);        // a pad button handled as that key, held while it is handled
 
   // --- rules (DidadaRules.cpp, DidadaComputer.cpp, DidadaScores.cpp) ---
@@ -180,6 +191,7 @@ class TForm1 : public engine::GameHandlers {
   void ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bool jump, bool human);
   void Captureblob(int col, int row, std::uint8_t colour);
   void Skip(std::uint8_t colour);  // passes for the player of colour when it cannot move
+  void DrawPassNotice();
   void TurnProcessing();
   void ordinateurreflechis(std::uint8_t colour);  // chooses the computer's move, starts its delay
   void EnterChallengeResult();                    // high-score entry for ChallengeLevel
@@ -201,7 +213,9 @@ class TForm1 : public engine::GameHandlers {
   void ClearHint();
   void UndoKey();
   void CoachTick();  // records the start of a human turn, shows a hint once found
-  void DrawHint();
+  // The hint's target blinks light under the creatures; a jump target keeps its yellow rim.
+  void DrawHintSlot(std::int64_t x, std::int64_t y, std::uint8_t code);
+  void RestoreSelectionBeforeHint();
 
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)
@@ -244,6 +258,10 @@ class TForm1 : public engine::GameHandlers {
 
   BackgroundSearch masterSearch;  // MASTER thinking during its move delay
   CoachState coach;
+  PassNotice passNotice;
+  static constexpr std::uint32_t PassNoticeMs = 1500;
+  static constexpr std::int32_t PassNoticeY = 220;
+  engine::Surface jumpRim;  // what a jump target's picture adds to the plain slot, made once
 
   engine::Timer TimerPresent;
   engine::Timer TimerDemo;

@@ -4,7 +4,6 @@
 #include "Catalogue.h"
 #include "Didada.h"
 #include "Rules.h"
-#include "UnitJoy.h"
 
 namespace reefwar {
 
@@ -39,8 +38,14 @@ void TForm1::CoachKey(int key) {
 
 void TForm1::HintKey() {
   if (!HumanTurnStarted()) return;
-  // A second H hides the hint (and drops one still being worked out).
-  if (!coach.hintTarget.IsNone() || coach.hintSearch.StartedNotTaken()) {
+  // A second H hides the hint, giving back the selection it replaced, or drops one still being
+  // worked out.
+  if (!coach.hintTarget.IsNone()) {
+    RestoreSelectionBeforeHint();
+    ClearHint();
+    return;
+  }
+  if (coach.hintSearch.StartedNotTaken()) {
     ClearHint();
     return;
   }
@@ -48,6 +53,13 @@ void TForm1::HintKey() {
   Board copy = play.board;
   effaceselection(copy);
   coach.hintSearch.Start(copy, CreatureCodeOf(play.turn), play.playersInGame);
+}
+
+void TForm1::RestoreSelectionBeforeHint() {
+  play.SelectedCell = coach.selectedBeforeHint;
+  play.MoveSource = coach.moveSourceBeforeHint;
+  effaceselection(play.board);
+  if (!play.MoveSource.IsNone()) MarkTargets(play.board, play.MoveSource);
 }
 
 void TForm1::ClearHint() {
@@ -78,23 +90,18 @@ void TForm1::CoachTick() {
   if (coach.hintSearch.Ready()) {
     const ComputerMove m = coach.hintSearch.Take();
     if (m.kind == MoveClone || m.kind == MoveJump) {
+      coach.selectedBeforeHint = play.SelectedCell;
+      coach.moveSourceBeforeHint = play.MoveSource;
       // The suggested creature is selected as a click selects it.
       play.SelectedCell = m.source;
       effaceselection(play.board);
       MarkTargets(play.board, m.source);
       play.MoveSource = m.source;
       coach.hintTarget = m.target;
+      // A player on the keys finds the cursor on the target: Enter plays the hint.
+      if (cursor.keysDriving) PlaceBoardCursor(m.target);
     }
   }
-}
-
-void TForm1::DrawHint() {
-  if (coach.hintTarget.IsNone() || !blink.BlinkPhase || !CoachAvailable()) return;
-  const CellPos t = coach.hintTarget;
-  const std::int32_t x = CellScreenX(t.col, t.row, settings.SIZEX);
-  const std::int32_t y = CellScreenY(t.col, t.row, settings.SIZEY);
-  if (x < 0 || y < 0 || x > engine::ScreenWidth || y > engine::ScreenHeight) return;
-  engine.Draw(x, y, image::HoveredSlot, true);
 }
 
 }  // namespace reefwar

@@ -44,6 +44,10 @@ bool TForm1::BoardTakesKeys() const {
 }
 
 void TForm1::BoardKey(int key) {
+  if (key == engine::vk::Delete) {
+    ClearBoardSelection();  // lets go of the selected creature
+    return;
+  }
   const std::optional<CursorMove> move = CursorMoveOfKey(key);
   const bool click = key == engine::vk::Return || key == engine::vk::Space;
   if ((!move && !click) || !BoardTakesKeys()) return;

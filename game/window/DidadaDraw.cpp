@@ -1,8 +1,11 @@
 // The game tick's drawing: the board scan that also counts the creatures, the demo notice, the
 // overlays of a player's game, and the 300 ms blink.
+#include "BitmapFont.h"
 #include "Catalogue.h"
+#include "CursorMark.h"
 #include "Didada.h"
 #include "Marks.h"
+#include "Rules.h"
 #include "UnitJoy.h"
 
 namespace reefwar {
@@ -44,7 +47,7 @@ void DrawTransparent(engine::Engine& engine, std::int64_t x, std::int64_t y, int
 
 void TForm1::jeuencours() {
   DrawBoardAndCount();
-  DrawHint();
+  DrawCursorMark();
   if (phase.DemoRunning && !blink.BlinkPhase && !phase.OptionsShown) {
     Affichetexte(210, 400, "DEMO MODE");
   }
@@ -54,6 +57,7 @@ void TForm1::jeuencours() {
 
 void TForm1::DrawBoardAndCount() {
   const bool hoverAllowed = !Pacing().MoveUnderWay() && !phase.DemoRunning;
+  const bool hintBlinks = !coach.hintTarget.IsNone() && blink.BlinkPhase && CoachAvailable();
   for (int r = 1; r <= BoardSide; ++r) {
     for (int c = 1; c <= BoardSide; ++c) {
       const std::int64_t x = CellScreenX(c, r, settings.SIZEX);
@@ -65,8 +69,13 @@ void TForm1::DrawBoardAndCount() {
       // The mark may be left from the pointer's last move over another level's board.
       if (play.HoverGrid[c][r] == 1 && hoverAllowed && code != CellNone)
         DrawTransparent(engine, x, y, image::HoveredSlot);
-      if (code == CellCloneTarget) DrawTransparent(engine, x, y, image::CloneMark);
-      if (code == CellJumpTarget) DrawTransparent(engine, x, y, image::JumpMark);
+      if (hintBlinks && coach.hintTarget == CellPos{std::uint8_t(c), std::uint8_t(r)}) {
+        DrawHintSlot(x, y, code);
+      } else if (code == CellCloneTarget) {
+        DrawTransparent(engine, x, y, image::CloneMark);
+      } else if (code == CellJumpTarget) {
+        DrawTransparent(engine, x, y, image::JumpMark);
+      }
       if (const int p = PlayerOf(code); p != 0) {
         ++play.CreatureCount[p];
         const int bounce = play.Bounce[p] > 1 ? engine.Random(play.Bounce[p]) : 0;
@@ -79,6 +88,64 @@ void TForm1::DrawBoardAndCount() {
         DrawTransparent(engine, x, y - 23, CreatureImage(old, settings.marks));
     }
   }
+}
+
+void TForm1::DrawHintSlot(std::int64_t x, std::int64_t y, std::uint8_t code) {
+  DrawTransparent(engine, x, y, image::HoveredSlot);
+  if (code != CellJumpTarget) return;
+  // The yellow outline of a jump target: what its picture adds to the plain slot.
+  if (jumpRim.Empty()) {
+    const engine::Surface& mark = engine.Image(image::JumpMark);
+    const engine::Surface& slot = engine.Image(image::Slot);
+    if (mark.Width() != slot.Width() || mark.Height() != slot.Height()) return;
+    jumpRim = engine::PixelsThatDiffer(mark, slot);
+  }
+  if (x < -jumpRim.Width() || y < -jumpRim.Height() || x > engine::ScreenWidth ||
+      y > engine::ScreenHeight) {
+    return;
+  }
+  engine::Draw(engine.BackSurface(), int(x), int(y), jumpRim, true);
+}
+
+void TForm1::DrawCursorMark() {
+  if (!cursor.keysDriving || !phase.GameInProgress || phase.DemoRunning || phase.MenuShown ||
+      play.LevelResult != ResultUndecided) {
+    return;
+  }
+  const int turn = play.turn;
+  if (turn < 1 || turn > PlayerCountMax || play.isComputer[turn]) return;
+  const CellPos at = play.HoveredCell;
+  if (!InBoard(at.col, at.row) || At(play.board, at) == CellNone) return;
+  const std::int64_t x = CellScreenX(at.col, at.row, settings.SIZEX);
+  const std::int64_t y = CellScreenY(at.col, at.row, settings.SIZEY);
+  if (x < -CursorRight || y < -CursorBottom || x > engine::ScreenWidth ||
+      y > engine::ScreenHeight) {
+    return;
+  }
+  // White with a black shadow, so that it shows on light slots and dark creatures alike.
+  const std::uint8_t white = engine::NearestColour(engine.GetPalette(), {255, 255, 255});
+  const std::uint8_t black = engine::NearestColour(engine.GetPalette(), {0, 0, 0});
+  for (const auto& [colour, shift] : {std::pair{black, 1}, std::pair{white, 0}}) {
+    for (const MarkBar& b : CursorMarkBars()) {
+      engine::FillRect(engine.BackSurface(),
+                       {int(x) + b.left + shift, int(y) + b.top + shift, int(x) + b.right + shift,
+                        int(y) + b.bottom + shift},
+                       colour);
+    }
+  }
+}
+
+void TForm1::DrawPassNotice() {
+  const int p = passNotice.player;
+  if (p == 0 || passNotice.turnSerial != play.turnSerial || play.LevelResult != ResultUndecided ||
+      engine.Now() - passNotice.shownFrom >= PassNoticeMs) {
+    return;
+  }
+  const std::string line = PlayerNameShown(p) + " CANNOT MOVE";
+  // Centred: the bitmap font's glyphs start one advance after x.
+  const std::int32_t x =
+      (engine::ScreenWidth - GlyphWidth * std::int32_t(line.size())) / 2 - GlyphWidth;
+  Affichetexte(x, PassNoticeY, line);
 }
 
 void TForm1::DrawGameOverlays() {
@@ -113,6 +180,7 @@ void TForm1::DrawGameOverlays() {
     Affichenombre(Panels[p].countX, 390, play.CreatureCount[p]);
     engine.Draw(Panels[p].panelX, 365, ScorePanelImage(p, settings.marks), true);
   }
+  DrawPassNotice();
 }
 
 std::string TForm1::PlayerNameShown(int player) const {

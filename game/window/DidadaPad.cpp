@@ -1,5 +1,5 @@
 // Gamepads: their buttons act as the keys of the same meaning (arrows, Enter, Esc), in the menus
-// and on the board; B on the board lets go of the selection.
+// and on the board; B on the board lets go of the selection, as Delete does.
 #include "Didada.h"
 #include "Rules.h"
 
@@ -7,6 +7,7 @@ namespace reefwar {
 
 void TForm1::ClearBoardSelection() {
   if (!BoardTakesKeys()) return;
+  ClearHint();  // letting go is the player's own choice
   play.SelectedCell = {};
   play.MoveSource = {};
   effaceselection(play.board);

@@ -137,6 +137,7 @@ void TForm1::RulesTick() {
         }
         play.MoveSource = {};
       } else if (code == CreatureCodeOf(play.turn) && !play.isComputer[play.turn]) {
+        ClearHint();  // the player's own choice ends a hint, shown or still being worked out
         play.SelectedCell = clicked;
         effaceselection(play.board);
         MarkTargets(play.board, clicked);
@@ -185,7 +186,10 @@ void TForm1::CaptureDelai() {
 
 void TForm1::Skip(std::uint8_t colour) {
   if (CanMove(play.board, colour)) return;
-  if (phase.GameInProgress && !phase.DemoRunning) PlayRulesSound(sound::Pass);
+  if (phase.GameInProgress && !phase.DemoRunning) {
+    PlayRulesSound(sound::Pass);
+    passNotice = {PlayerOf(colour), engine.Now(), play.turnSerial};
+  }
   play.turn = NextTurn(play.turn, play.playersInGame);
 }
 
