@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "BoardFixtures.h"
 #include "Rules.h"
@@ -14,14 +16,19 @@
 
 namespace {
 
-// A board of holes with one row of slots, row 5 from column 1: 'R', 'P', 'B' creatures, 'E' empty.
+// A board of holes with one row of slots, row 5 from column 1: 'R', 'P', 'B' creatures, 'E' empty,
+// '.' a hole.
 // On a single row only the left and right neighbours (one step) and the cells two to the left
 // and right (jumps) exist, so every line of play can be worked out by hand.
 Board RowBoard(const char* cells) {
   Board b = MakeBoard({}, CellNone);
   for (int i = 0; cells[i] != 0; ++i) {
     const char c = cells[i];
-    b[i + 1][5] = c == 'R' ? CellRed : c == 'P' ? CellPurple : c == 'B' ? CellBlue : CellEmpty;
+    b[i + 1][5] = c == 'R'   ? CellRed
+                  : c == 'P' ? CellPurple
+                  : c == 'B' ? CellBlue
+                  : c == '.' ? CellNone
+                             : CellEmpty;
   }
   return b;
 }
@@ -97,6 +104,218 @@ TEST(Search, SamePositionSameMove) {
     EXPECT_EQ(first.nodes, again.nodes) << int(players);
     EXPECT_EQ(first.depth, again.depth) << int(players);
   }
+}
+
+// --- the search against a plain minimax ---
+
+// What is on cell i: -1 a hole, 0 an empty slot, 1..3 a creature of that player.
+int Occupant(const SearchPosition& p, int i) {
+  if ((p.empty & CellBit(i)) != 0) return 0;
+  for (int q = 1; q <= 3; ++q) {
+    if ((p.creatures[q] & CellBit(i)) != 0) return q;
+  }
+  return -1;
+}
+
+// Calls visit(j) for each cell j one step from cell i (and, with jumps, two steps), by the
+// neighbour table and the rules' Step.
+template <typename Visit>
+void ForEachAround(int i, bool jumps, Visit&& visit) {
+  const CellPos c = CellOfIndex(i);
+  const std::size_t offsets = jumps ? NeighbourTable.size() : AdjacentCount;
+  for (std::size_t k = 0; k < offsets; ++k) {
+    const CellPos t = Step(c.col, c.row, NeighbourTable[k]);
+    if (!t.IsNone()) visit(CellIndex(t.col, t.row));
+  }
+}
+
+BitMove ToBitMove(const ComputerMove& m) {
+  const auto index = [](CellPos c) { return static_cast<std::int8_t>(CellIndex(c.col, c.row)); };
+  if (m.kind == MoveJump) return {index(m.source), index(m.target)};
+  if (m.kind == MoveClone) return {-1, index(m.target)};
+  return {};
+}
+
+// Every line of play to a fixed depth over the search's move generator, with no pruning, no
+// table and no ordering, scored cell by cell as the search documents it: a leaf by EvalWeights
+// for each player (its creatures, the empty slots next to them, less its creatures next to an
+// empty slot an enemy creature is within two steps of), the mover's worth less the opponents'
+// average (integer division); a decided level (one player left with creatures, no empty slot, or
+// empty slots but nobody able to move) by SearchWinScore, the plies and the lead. A player who
+// cannot move passes (a ply of its own); players without creatures are skipped. Three players
+// are paranoid: both opponents minimise the mover's score, in turn order.
+class Minimax {
+ public:
+  Minimax(int me, int players, EvalWeights weights)
+      : me_(me), players_(players), weights_(weights) {}
+
+  std::vector<BitMove> Moves(const SearchPosition& p, int player) const {
+    std::vector<BitMove> moves(400);
+    moves.resize(GenerateMoves(p, player, moves.data(), int(moves.size())));
+    return moves;
+  }
+
+  // The mover's best over its moves, looking `depth` plies ahead (its own move included).
+  int Root(const SearchPosition& p, int depth) const {
+    int best = -2 * SearchWinScore;
+    for (const BitMove m : Moves(p, me_)) best = std::max(best, AfterMove(p, m, depth));
+    return best;
+  }
+
+  // The value of the mover's move m at the root.
+  int AfterMove(const SearchPosition& p, BitMove m, int depth) const {
+    const SearchPosition child = ApplyMove(p, me_, m);
+    return Value(child, Next(child, me_), depth - 1, 1);
+  }
+
+ private:
+  int Value(const SearchPosition& p, int toMove, int depth, int ply) const {
+    if (Alive(p) <= 1 || p.empty == 0) return Decided(p, ply);
+    if (depth <= 0) return Evaluate(p);
+    const std::vector<BitMove> moves = Moves(p, toMove);
+    if (moves.empty()) {
+      for (int q = 1; q <= players_; ++q) {
+        if (!Moves(p, q).empty()) return Value(p, Next(p, toMove), depth - 1, ply + 1);
+      }
+      return Decided(p, ply);
+    }
+    const bool mine = toMove == me_;
+    int best = mine ? -2 * SearchWinScore : 2 * SearchWinScore;
+    for (const BitMove m : moves) {
+      const SearchPosition child = ApplyMove(p, toMove, m);
+      const int v = Value(child, Next(child, toMove), depth - 1, ply + 1);
+      best = mine ? std::max(best, v) : std::min(best, v);
+    }
+    return best;
+  }
+
+  int Count(const SearchPosition& p, int q) const {
+    int n = 0;
+    for (int i = 0; i < SearchCells; ++i) n += Occupant(p, i) == q;
+    return n;
+  }
+
+  int Alive(const SearchPosition& p) const {
+    int alive = 0;
+    for (int q = 1; q <= players_; ++q) alive += Count(p, q) > 0;
+    return alive;
+  }
+
+  // The next player in turn order who has creatures.
+  int Next(const SearchPosition& p, int after) const {
+    for (int i = 1; i <= players_; ++i) {
+      const int q = after % players_ + 1;
+      after = q;
+      if (Count(p, q) > 0) return q;
+    }
+    return after;
+  }
+
+  int Decided(const SearchPosition& p, int ply) const {
+    int runnerUp = 0;
+    for (int q = 1; q <= players_; ++q) {
+      if (q != me_) runnerUp = std::max(runnerUp, Count(p, q));
+    }
+    const int lead = Count(p, me_) - runnerUp;
+    if (lead > 0) return SearchWinScore - ply + lead;
+    if (lead < 0) return -(SearchWinScore - ply - lead);
+    return 0;
+  }
+
+  int Worth(const SearchPosition& p, int q) const {
+    int creatures = 0;
+    int mobility = 0;
+    int exposed = 0;
+    for (int i = 0; i < SearchCells; ++i) {
+      const int here = Occupant(p, i);
+      if (here == q) {
+        ++creatures;
+        ForEachAround(i, false, [&](int slot) {
+          if (Occupant(p, slot) != 0) return;
+          bool enemyNear = false;
+          ForEachAround(slot, true,
+                        [&](int e) { enemyNear |= Occupant(p, e) > 0 && Occupant(p, e) != q; });
+          exposed += enemyNear;
+        });
+      } else if (here == 0) {
+        bool mineNext = false;
+        ForEachAround(i, false, [&](int c) { mineNext |= Occupant(p, c) == q; });
+        mobility += mineNext;
+      }
+    }
+    return weights_.creature * creatures + weights_.mobility * mobility -
+           weights_.exposure * exposed;
+  }
+
+  int Evaluate(const SearchPosition& p) const {
+    int others = 0;
+    for (int q = 1; q <= players_; ++q) {
+      if (q != me_) others += Worth(p, q);
+    }
+    return Worth(p, me_) - others / (players_ - 1);
+  }
+
+  int me_;
+  int players_;
+  EvalWeights weights_;
+};
+
+// A few rows of slots in the corner of the board, holes around, creatures of the players in the
+// game; half of them also have an empty slot walled in by holes that no creature can ever reach.
+Board SmallRandomBoard(std::mt19937& rng, int players) {
+  Board b = MakeBoard({}, CellNone);
+  const int cols = 3 + int(rng() % 2);
+  const int rows = 2 + int(rng() % 2);
+  for (int c = 1; c <= cols; ++c) {
+    for (int r = 1; r <= rows; ++r) {
+      const int pick = int(rng() % 8);
+      b[c][r] = pick == 0   ? std::uint8_t{CellNone}
+                : pick <= 3 ? std::uint8_t{CellEmpty}
+                            : CreatureCodeOf(int(rng() % players) + 1);
+    }
+  }
+  if (rng() % 2 == 0) b[9][9] = CellEmpty;
+  return b;
+}
+
+TEST(Search, FixedDepthValueIsThePlainMinimaxValue) {
+  std::mt19937 rng(28);
+  int decided = 0;
+  for (int n = 0; n < 400; ++n) {
+    const int players = 2 + n % 2;
+    const Board b = SmallRandomBoard(rng, players);
+    const int me = 1 + int(rng() % players);
+    const int depth = 1 + (n / 2) % 3;
+    SearchLimits limits;
+    limits.nodes = std::int64_t{1} << 40;
+    limits.maxDepth = depth;
+    const SearchResult r = SearchMove(b, CreatureCodeOf(me), std::uint8_t(players), limits);
+
+    const SearchPosition p = PositionOf(b);
+    const Minimax oracle(me, players, limits.weights);
+    const std::vector<BitMove> moves = oracle.Moves(p, me);
+    SCOPED_TRACE(testing::Message()
+                 << "board " << n << ", player " << me << " of " << players << ", depth " << depth);
+    if (moves.empty()) {
+      EXPECT_EQ(r.move.kind, MoveNone);
+      continue;
+    }
+    const BitMove played = ToBitMove(r.move);
+    ASSERT_NE(std::find(moves.begin(), moves.end(), played), moves.end());
+    if (moves.size() == 1) continue;  // the only move is played without a search
+    // The deepening stops early at a decided value.
+    int used = 0;
+    int value = 0;
+    while (used < depth) {
+      value = oracle.Root(p, ++used);
+      if (std::abs(value) > SearchWinScore / 2) break;
+    }
+    decided += std::abs(value) > SearchWinScore / 2;
+    EXPECT_EQ(r.depth, used);
+    EXPECT_EQ(r.score, value);
+    EXPECT_EQ(oracle.AfterMove(p, played, used), value);
+  }
+  std::printf("decided %d\n", decided);
 }
 
 // --- the bit board against the rules of the game ---
