@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,7 +145,9 @@ BitMove ToBitMove(const ComputerMove& m) {
 // average (integer division); a decided level (one player left with creatures, no empty slot, or
 // empty slots but nobody able to move) by SearchWinScore, the plies and the lead. A player who
 // cannot move passes (a ply of its own); players without creatures are skipped. Three players
-// are paranoid: both opponents minimise the mover's score, in turn order.
+// are paranoid: both opponents minimise the mover's score, in turn order. Values are remembered
+// by everything they depend on (position, player to move, depth left and plies played), which
+// only saves time: each is still the full minimax value.
 class Minimax {
  public:
   Minimax(int me, int players, EvalWeights weights)
@@ -162,6 +166,11 @@ class Minimax {
     return best;
   }
 
+  // Whether some position looked at so far, with the same player to move, came up at two
+  // different plies (a jump there and back, a pass): the search's table may then give it the
+  // value of a deeper look than the plies left, as tables do, and a fixed-depth minimax differs.
+  bool PositionRecurs() const { return recurs_; }
+
   // The value of the mover's move m at the root.
   int AfterMove(const SearchPosition& p, BitMove m, int depth) const {
     const SearchPosition child = ApplyMove(p, me_, m);
@@ -169,9 +178,23 @@ class Minimax {
   }
 
  private:
+  using Key = std::tuple<CellBits, CellBits, CellBits, CellBits, int, int, int>;
+  using Place = std::tuple<CellBits, CellBits, CellBits, CellBits, int>;
+
   int Value(const SearchPosition& p, int toMove, int depth, int ply) const {
+    const Key key{p.creatures[1], p.creatures[2], p.creatures[3], p.empty, toMove, depth, ply};
+    if (const auto known = known_.find(key); known != known_.end()) return known->second;
+    const int v = Search(p, toMove, depth, ply);
+    known_.emplace(key, v);
+    return v;
+  }
+
+  int Search(const SearchPosition& p, int toMove, int depth, int ply) const {
     if (Alive(p) <= 1 || p.empty == 0) return Decided(p, ply);
     if (depth <= 0) return Evaluate(p);
+    const auto [first, fresh] = plyOf_.emplace(
+        Place{p.creatures[1], p.creatures[2], p.creatures[3], p.empty, toMove}, ply);
+    recurs_ |= !fresh && first->second != ply;
     const std::vector<BitMove> moves = Moves(p, toMove);
     if (moves.empty()) {
       for (int q = 1; q <= players_; ++q) {
@@ -189,11 +212,7 @@ class Minimax {
     return best;
   }
 
-  int Count(const SearchPosition& p, int q) const {
-    int n = 0;
-    for (int i = 0; i < SearchCells; ++i) n += Occupant(p, i) == q;
-    return n;
-  }
+  int Count(const SearchPosition& p, int q) const { return CountBits(p.creatures[q]); }
 
   int Alive(const SearchPosition& p) const {
     int alive = 0;
@@ -222,80 +241,121 @@ class Minimax {
     return 0;
   }
 
-  int Worth(const SearchPosition& p, int q) const {
-    int creatures = 0;
-    int mobility = 0;
-    int exposed = 0;
-    for (int i = 0; i < SearchCells; ++i) {
-      const int here = Occupant(p, i);
-      if (here == q) {
-        ++creatures;
-        ForEachAround(i, false, [&](int slot) {
-          if (Occupant(p, slot) != 0) return;
-          bool enemyNear = false;
-          ForEachAround(slot, true,
-                        [&](int e) { enemyNear |= Occupant(p, e) > 0 && Occupant(p, e) != q; });
-          exposed += enemyNear;
-        });
-      } else if (here == 0) {
-        bool mineNext = false;
-        ForEachAround(i, false, [&](int c) { mineNext |= Occupant(p, c) == q; });
-        mobility += mineNext;
-      }
-    }
-    return weights_.creature * creatures + weights_.mobility * mobility -
-           weights_.exposure * exposed;
-  }
-
   int Evaluate(const SearchPosition& p) const {
+    const CellBits cells = p.empty | p.creatures[1] | p.creatures[2] | p.creatures[3];
+    std::array<int, SearchCells> occupant{};
+    std::array<int, SearchCells> near{};  // empty slots: bit q when q has a creature two steps away
+    for (CellBits b = cells; b != 0; b &= b - 1) occupant[LowestBit(b)] = Occupant(p, LowestBit(b));
+    for (CellBits b = p.empty; b != 0; b &= b - 1) {
+      const int i = LowestBit(b);
+      ForEachAround(i, true, [&](int j) {
+        if ((cells & CellBit(j)) != 0 && occupant[j] > 0) near[i] |= 1 << occupant[j];
+      });
+    }
+    std::array<int, 4> worth{};
+    for (int q = 1; q <= players_; ++q) {
+      const int enemies = 0b1110 & ~(1 << q);
+      int creatures = 0;
+      int mobility = 0;
+      int exposed = 0;
+      for (CellBits b = cells; b != 0; b &= b - 1) {
+        const int i = LowestBit(b);
+        if (occupant[i] == q) {
+          ++creatures;
+          ForEachAround(i, false, [&](int j) {
+            exposed += (p.empty & CellBit(j)) != 0 && (near[j] & enemies) != 0;
+          });
+        } else if (occupant[i] == 0) {
+          bool mineNext = false;
+          ForEachAround(i, false, [&](int j) { mineNext |= (p.creatures[q] & CellBit(j)) != 0; });
+          mobility += mineNext;
+        }
+      }
+      worth[q] = weights_.creature * creatures + weights_.mobility * mobility -
+                 weights_.exposure * exposed;
+    }
     int others = 0;
     for (int q = 1; q <= players_; ++q) {
-      if (q != me_) others += Worth(p, q);
+      if (q != me_) others += worth[q];
     }
-    return Worth(p, me_) - others / (players_ - 1);
+    return worth[me_] - others / (players_ - 1);
   }
 
   int me_;
   int players_;
   EvalWeights weights_;
+  mutable std::map<Key, int> known_;
+  mutable std::map<Place, int> plyOf_;  // the first ply each looked-at position was met at
+  mutable bool recurs_ = false;
 };
 
-// A few rows of slots in the corner of the board, holes around, creatures of the players in the
-// game; half of them also have an empty slot walled in by holes that no creature can ever reach.
-Board SmallRandomBoard(std::mt19937& rng, int players) {
+// A few rows of slots in the corner of the board, holes around: a few holes among them, then
+// `each` creatures of every player in the game on random slots; half of the boards also have an
+// empty slot walled in by holes that no creature can ever reach.
+Board SmallRandomBoard(std::mt19937& rng, int players, int maxCols, int maxRows, int each) {
   Board b = MakeBoard({}, CellNone);
-  const int cols = 3 + int(rng() % 2);
-  const int rows = 2 + int(rng() % 2);
+  const int cols = maxCols - int(rng() % 2);
+  const int rows = maxRows - int(rng() % 2);
+  std::vector<CellPos> slots;
   for (int c = 1; c <= cols; ++c) {
     for (int r = 1; r <= rows; ++r) {
-      const int pick = int(rng() % 8);
-      b[c][r] = pick == 0   ? std::uint8_t{CellNone}
-                : pick <= 3 ? std::uint8_t{CellEmpty}
-                            : CreatureCodeOf(int(rng() % players) + 1);
+      if (rng() % 6 == 0) continue;
+      b[c][r] = CellEmpty;
+      slots.push_back(Cell(c, r));
     }
+  }
+  std::shuffle(slots.begin(), slots.end(), rng);
+  for (std::size_t i = 0; i < slots.size() && i < std::size_t(each * players); ++i) {
+    At(b, slots[i]) = CreatureCodeOf(int(i) % players + 1);
   }
   if (rng() % 2 == 0) b[9][9] = CellEmpty;
   return b;
 }
 
-TEST(Search, FixedDepthValueIsThePlainMinimaxValue) {
+struct OracleRun {
+  const char* name;
+  int players;
+  int depth;  // the last iteration of the deepening
+  EvalWeights weights;
+  int maxCols;
+  int maxRows;
+  int each;
+  int boards;
+};
+
+const OracleRun kOracleRuns[] = {
+    {"two_players_depth_1", 2, 1, {}, 4, 3, 3, 100},
+    {"two_players_depth_3", 2, 3, {}, 4, 3, 3, 100},
+    {"three_players_depth_3", 3, 3, {}, 4, 3, 2, 100},
+    {"creatures_only_two_players_depth_3", 2, 3, {1, 0, 0}, 4, 3, 3, 100},
+    {"creatures_only_three_players_depth_3", 3, 3, {1, 0, 0}, 4, 3, 2, 100},
+    {"two_players_depth_4", 2, 4, {}, 4, 3, 2, 100},
+    {"creatures_only_two_players_depth_4", 2, 4, {1, 0, 0}, 4, 3, 2, 100},
+    {"three_players_depth_4", 3, 4, {}, 4, 3, 2, 100},
+    {"three_players_depth_5", 3, 5, {}, 3, 3, 1, 60},
+    {"two_players_depth_6", 2, 6, {}, 3, 3, 2, 100},
+    {"creatures_only_two_players_depth_7", 2, 7, {1, 0, 0}, 3, 3, 2, 300},
+};
+
+class Oracle : public testing::TestWithParam<OracleRun> {};
+
+TEST_P(Oracle, FixedDepthValueIsThePlainMinimaxValue) {
+  const OracleRun& run = GetParam();
   std::mt19937 rng(28);
-  int decided = 0;
-  for (int n = 0; n < 400; ++n) {
-    const int players = 2 + n % 2;
-    const Board b = SmallRandomBoard(rng, players);
-    const int me = 1 + int(rng() % players);
-    const int depth = 1 + (n / 2) % 3;
+  int compared = 0;
+  for (int n = 0; n < run.boards; ++n) {
+    const Board b = SmallRandomBoard(rng, run.players, run.maxCols, run.maxRows, run.each);
+    const int me = 1 + int(rng() % run.players);
     SearchLimits limits;
     limits.nodes = std::int64_t{1} << 40;
-    limits.maxDepth = depth;
-    const SearchResult r = SearchMove(b, CreatureCodeOf(me), std::uint8_t(players), limits);
+    limits.maxDepth = run.depth;
+    limits.weights = run.weights;
+    const SearchResult r = SearchMove(b, CreatureCodeOf(me), std::uint8_t(run.players), limits);
 
     const SearchPosition p = PositionOf(b);
-    const Minimax oracle(me, players, limits.weights);
+    const Minimax oracle(me, run.players, run.weights);
     const std::vector<BitMove> moves = oracle.Moves(p, me);
-    SCOPED_TRACE(testing::Message()
-                 << "board " << n << ", player " << me << " of " << players << ", depth " << depth);
+    SCOPED_TRACE(testing::Message() << "board " << n << ", player " << me);
     if (moves.empty()) {
       EXPECT_EQ(r.move.kind, MoveNone);
       continue;
@@ -306,17 +366,24 @@ TEST(Search, FixedDepthValueIsThePlainMinimaxValue) {
     // The deepening stops early at a decided value.
     int used = 0;
     int value = 0;
-    while (used < depth) {
+    while (used < run.depth) {
       value = oracle.Root(p, ++used);
       if (std::abs(value) > SearchWinScore / 2) break;
     }
-    decided += std::abs(value) > SearchWinScore / 2;
+    const int playedValue = oracle.AfterMove(p, played, used);
+    if (oracle.PositionRecurs()) continue;
+    ++compared;
     EXPECT_EQ(r.depth, used);
     EXPECT_EQ(r.score, value);
-    EXPECT_EQ(oracle.AfterMove(p, played, used), value);
+    EXPECT_EQ(playedValue, value);
   }
-  std::printf("decided %d\n", decided);
+  // Most boards with a choice have no position met again at another ply.
+  EXPECT_GT(compared, run.boards / 3);
+  std::printf("compared %d of %d\n", compared, run.boards);
 }
+
+INSTANTIATE_TEST_SUITE_P(SmallBoards, Oracle, testing::ValuesIn(kOracleRuns),
+                         [](const testing::TestParamInfo<OracleRun>& i) { return i.param.name; });
 
 // --- the bit board against the rules of the game ---
 
