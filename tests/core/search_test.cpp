@@ -86,18 +86,76 @@ TEST(Search, SeesTheWinAndSaysSo) {
   EXPECT_GT(r.score, 900000);
 }
 
+TEST(Search, SoonerWinScoresHigher) {
+  // R E P E R P: after 5 -> 4 purple cannot move (ply 2 is its pass) and red's clone to 2 fills
+  // the row at ply 3, five creatures to one: a lead of 4. Nothing ends the level sooner.
+  EXPECT_EQ(SearchMove(RowBoard("REPERP"), CellRed, 2).score, SearchWinScore - 3 + 4);
+}
+
+struct DepthOneCase {
+  const char* name;
+  const char* row;
+  std::uint8_t players;
+  EvalWeights weights;
+  ComputerMove move;
+  int score;
+};
+
+// Red to move, one ply: each move's position scored as EvalWeights says.
+//  E R E E E . . . P: purple (9) has no slot within two steps and never moves. Cloning to 1 gives
+//    red 2 creatures and 1 empty slot next to them (3): 200 + 4 = 204; cloning to 3 gives 2 and 2
+//    (1 and 4): 208; jumping to 4 gives 1 and 2 (3, 5): 108. No empty slot is within purple's
+//    reach, so nothing is exposed; purple is worth 100. The clone to 3 wins, 208 - 100 = 108, by
+//    mobility alone.
+//  B R P E . R, three players: both of red's moves are jumps to 4 taking purple at 3.
+//    From 2: B E R R . R. Red: 300, slot 2 next to 3 (+4), and 2 is next to blue (-6): 298.
+//    Blue: 100, slot 2 (+4), 2 within red's reach (-6): 98. Purple: 0. 298 - (98 + 0) / 2 = 249.
+//    From 6: B R R R . E. Red: 300, slot 6 next to no creature: 300. Blue: 100. 300 - 100 / 2
+//    = 250. The jump from 6 wins by a point; summed instead of averaged, both are 200.
+//  P E R E E P with every weight 0: every move scores 0, so the order of trial decides. The clone
+//    to 2 and the jump 3 -> 5 each take one purple; the clone comes first (and the clone to 4,
+//    taking none, last).
+const DepthOneCase kDepthOneCases[] = {
+    {"mobility", "EREEE...P", 2, {}, Clone(2, 5, 3, 5), 108},
+    {"opponents_averaged", "BRPE.R", 3, {}, Jump(6, 5, 4, 5), 250},
+    {"clone_before_jump_of_equal_value", "PEREEP", 2, {0, 0, 0}, Clone(3, 5, 2, 5), 0},
+};
+
+class DepthOne : public testing::TestWithParam<DepthOneCase> {};
+
+TEST_P(DepthOne, BestMoveAndScore) {
+  const DepthOneCase& c = GetParam();
+  SearchLimits limits;
+  limits.maxDepth = 1;
+  limits.weights = c.weights;
+  const SearchResult r = SearchMove(RowBoard(c.row), CellRed, c.players, limits);
+  EXPECT_EQ(r.move, c.move);
+  EXPECT_EQ(r.score, c.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandWorked, DepthOne, testing::ValuesIn(kDepthOneCases),
+                         [](const testing::TestParamInfo<DepthOneCase>& i) {
+                           return i.param.name;
+                         });
+
 TEST(Search, NoMoveGivesKindNone) {
   // Red is walled in by purple: its jump lands on purple too.
   EXPECT_EQ(SearchMove(RowBoard("RPPE"), CellRed, 2).move.kind, MoveNone);
 }
 
-TEST(Search, SamePositionSameMove) {
-  // A crowded mid-game board where the node budget, not the end of the level, stops the search.
+// A crowded mid-game board: level 39 with about a third of its empty slots taken by creatures.
+Board CrowdedBoard() {
   Board b = BuiltInLevel(39);
   std::mt19937 rng(7);
   ForEachCell([&](int c, int r) {
     if (b[c][r] == CellEmpty && rng() % 3 == 0) b[c][r] = CreatureCodeOf(int(rng() % 3) + 1);
   });
+  return b;
+}
+
+TEST(Search, SamePositionSameMove) {
+  // A crowded mid-game board where the node budget, not the end of the level, stops the search.
+  const Board b = CrowdedBoard();
   for (std::uint8_t players : {2, 3}) {
     const SearchResult first = SearchMove(b, CellPurple, players);
     const SearchResult again = SearchMove(b, CellPurple, players);
@@ -166,10 +224,27 @@ class Minimax {
     return best;
   }
 
-  // Whether some position looked at so far, with the same player to move, came up at two
-  // different plies (a jump there and back, a pass): the search's table may then give it the
-  // value of a deeper look than the plies left, as tables do, and a fixed-depth minimax differs.
-  bool PositionRecurs() const { return recurs_; }
+  // Whether some position looked at so far, with the same player to move, came up at two plies
+  // (a jump there and back, a pass) with a different value at the depth left at the one and at
+  // the more depth left at the other. The search's table may answer the later with the deeper
+  // value, as tables do, and a fixed-depth minimax differs from it there.
+  bool DeeperLookDiffers() const {
+    for (const auto& [place, seen] : met_) {
+      const auto valueAt = [&, &place = place](int ply, int depth) {
+        const auto& [red, purple, blue, empty, toMove] = place;
+        return known_.at(Key{red, purple, blue, empty, toMove, depth, ply});
+      };
+      for (const auto& [ply, depth] : seen) {
+        for (const auto& [otherPly, otherDepth] : seen) {
+          if (otherPly != ply && otherDepth >= depth &&
+              valueAt(otherPly, otherDepth) != valueAt(ply, depth)) {
+            return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
 
   // The value of the mover's move m at the root.
   int AfterMove(const SearchPosition& p, BitMove m, int depth) const {
@@ -192,9 +267,8 @@ class Minimax {
   int Search(const SearchPosition& p, int toMove, int depth, int ply) const {
     if (Alive(p) <= 1 || p.empty == 0) return Decided(p, ply);
     if (depth <= 0) return Evaluate(p);
-    const auto [first, fresh] = plyOf_.emplace(
-        Place{p.creatures[1], p.creatures[2], p.creatures[3], p.empty, toMove}, ply);
-    recurs_ |= !fresh && first->second != ply;
+    met_[Place{p.creatures[1], p.creatures[2], p.creatures[3], p.empty, toMove}].insert(
+        {ply, depth});
     const std::vector<BitMove> moves = Moves(p, toMove);
     if (moves.empty()) {
       for (int q = 1; q <= players_; ++q) {
@@ -285,8 +359,7 @@ class Minimax {
   int players_;
   EvalWeights weights_;
   mutable std::map<Key, int> known_;
-  mutable std::map<Place, int> plyOf_;  // the first ply each looked-at position was met at
-  mutable bool recurs_ = false;
+  mutable std::map<Place, std::set<std::pair<int, int>>> met_;  // plies and depths left
 };
 
 // A few rows of slots in the corner of the board, holes around: a few holes among them, then
@@ -305,7 +378,8 @@ Board SmallRandomBoard(std::mt19937& rng, int players, int maxCols, int maxRows,
     }
   }
   std::shuffle(slots.begin(), slots.end(), rng);
-  for (std::size_t i = 0; i < slots.size() && i < std::size_t(each * players); ++i) {
+  // Two empty slots at least.
+  for (std::size_t i = 0; i + 2 < slots.size() && i < std::size_t(each * players); ++i) {
     At(b, slots[i]) = CreatureCodeOf(int(i) % players + 1);
   }
   if (rng() % 2 == 0) b[9][9] = CellEmpty;
@@ -335,6 +409,7 @@ const OracleRun kOracleRuns[] = {
     {"three_players_depth_5", 3, 5, {}, 3, 3, 1, 60},
     {"two_players_depth_6", 2, 6, {}, 3, 3, 2, 100},
     {"creatures_only_two_players_depth_7", 2, 7, {1, 0, 0}, 3, 3, 2, 300},
+    {"open_two_players_depth_4", 2, 4, {}, 5, 5, 2, 30},
 };
 
 class Oracle : public testing::TestWithParam<OracleRun> {};
@@ -342,7 +417,8 @@ class Oracle : public testing::TestWithParam<OracleRun> {};
 TEST_P(Oracle, FixedDepthValueIsThePlainMinimaxValue) {
   const OracleRun& run = GetParam();
   std::mt19937 rng(28);
-  int compared = 0;
+  int searched = 0;
+  int leftOut = 0;
   for (int n = 0; n < run.boards; ++n) {
     const Board b = SmallRandomBoard(rng, run.players, run.maxCols, run.maxRows, run.each);
     const int me = 1 + int(rng() % run.players);
@@ -371,19 +447,52 @@ TEST_P(Oracle, FixedDepthValueIsThePlainMinimaxValue) {
       if (std::abs(value) > SearchWinScore / 2) break;
     }
     const int playedValue = oracle.AfterMove(p, played, used);
-    if (oracle.PositionRecurs()) continue;
-    ++compared;
+    ++searched;
+    if (oracle.DeeperLookDiffers()) {
+      ++leftOut;
+      continue;
+    }
     EXPECT_EQ(r.depth, used);
     EXPECT_EQ(r.score, value);
     EXPECT_EQ(playedValue, value);
   }
-  // Most boards with a choice have no position met again at another ply.
-  EXPECT_GT(compared, run.boards / 3);
-  std::printf("compared %d of %d\n", compared, run.boards);
+  // On most boards no position that a deeper look changes is met again.
+  EXPECT_LT(leftOut * 2, searched);
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallBoards, Oracle, testing::ValuesIn(kOracleRuns),
                          [](const testing::TestParamInfo<OracleRun>& i) { return i.param.name; });
+
+// --- what the comparison with the minimax cannot see ---
+
+TEST(Search, PruningKeepsTheTreeSmall) {
+  // Purple to move on the crowded board, four plies, no budget. When written the search visited
+  // 13,211 positions with two players and 10,818 with three; with the window never narrowed at
+  // the mover's nodes it visits 77,239 and 198,103, and a minimax without pruning far more. The
+  // bounds leave about half as much again for changes of the move order.
+  struct Case {
+    std::uint8_t players;
+    std::int64_t bound;
+  };
+  for (const Case c : {Case{2, 20000}, Case{3, 16000}}) {
+    SearchLimits limits;
+    limits.nodes = std::int64_t{1} << 40;
+    limits.maxDepth = 4;
+    const SearchResult r = SearchMove(CrowdedBoard(), CellPurple, c.players, limits);
+    EXPECT_EQ(r.depth, 4) << int(c.players);
+    EXPECT_LT(r.nodes, c.bound) << int(c.players);
+  }
+}
+
+TEST(Search, SetStopEndsWithin1024Positions) {
+  const std::atomic<bool> stop{true};
+  for (std::uint8_t players : {2, 3}) {
+    const SearchResult unstopped = SearchMove(CrowdedBoard(), CellPurple, players);
+    EXPECT_GT(unstopped.nodes, 1024) << int(players);
+    const SearchResult stopped = SearchMove(CrowdedBoard(), CellPurple, players, {}, &stop);
+    EXPECT_LE(stopped.nodes, 1024) << int(players);
+  }
+}
 
 // --- the bit board against the rules of the game ---
 
