@@ -397,6 +397,10 @@ struct OracleRun {
   int boards;
 };
 
+// Shallow runs on the few-row boards, deeper ones on the smallest, one on an open 5 x 5 board.
+// Weights that count creatures only make many moves score the same, so that a bound equal to
+// the best so far is met often (where a bound taken for a value shows). The whole table takes
+// about two seconds optimised.
 const OracleRun kOracleRuns[] = {
     {"two_players_depth_1", 2, 1, {}, 4, 3, 3, 100},
     {"two_players_depth_3", 2, 3, {}, 4, 3, 3, 100},
