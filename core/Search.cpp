@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Win = 1'000'000;
+constexpr int Win = SearchWinScore;
 constexpr int Infinity = 2'000'000;
 constexpr int MaxMoves = 320;  // 100 clones and 12 jumps of up to 100 creatures cannot all exist
 constexpr int MaxPly = 64;

@@ -31,6 +31,13 @@ struct SearchLimits {
   EvalWeights weights;
 };
 
+// A decided level scores SearchWinScore - plies + lead when the mover ends with the most
+// creatures (lead: how many more than the runner-up; plies: moves and passes from the searched
+// position to the end), -(SearchWinScore - plies + lead) when an opponent does, and 0 when first
+// place is shared: a sooner win scores higher, a later loss less low. An undecided leaf scores
+// within some thousands of 0.
+constexpr int SearchWinScore = 1'000'000;
+
 struct SearchResult {
   ComputerMove move;
   int depth = 0;           // the deepest iteration whose result was used
