@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "MidGameBoards.h"
 #include "Computer.h"
+#include "MidGameBoards.h"
 #include "Rules.h"
 #include "UnitNiveaux.h"
 
