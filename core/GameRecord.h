@@ -1,0 +1,67 @@
+#pragma once
+// The record of one level played: who sat where, the start position, the moves. Written as text
+// in a documented format (docs/RECORDS.md) and read back; the game writes one per level played,
+// keeps the game in progress as one, and a network table sends one to a player who joins.
+//
+// One reader and one writer: everything that stores or sends a game goes through these.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Board.h"
+#include "Rules.h"
+
+// A move as a record keeps it. A clone's result depends only on its target (the source stays), so
+// a clone is kept by its target; a jump by its source and target; a pass by itself. Whose turn
+// each is follows from the rules.
+struct RecordMove {
+  enum class Kind : std::uint8_t { Clone, Jump, Pass };
+  Kind kind = Kind::Pass;
+  CellPos source;  // jumps only
+  CellPos target;  // clones and jumps
+  friend bool operator==(const RecordMove&, const RecordMove&) = default;
+};
+
+struct RecordSeat {
+  bool computer = false;
+  std::string name;  // the player's name as the game shows it (A-Z, 0-9, space; up to 7)
+  friend bool operator==(const RecordSeat&, const RecordSeat&) = default;
+};
+
+enum class RecordGameType : std::uint8_t { Free, UserLevel, Challenge };
+
+struct GameRecord {
+  std::string date;  // "2026-12-17 14:02" (local time), as written
+  RecordGameType gameType = RecordGameType::Free;
+  int level = 1;                // 1..50: built-in level, user level or challenge level
+  std::string run;              // a challenge run's name, shared by its levels' records; else empty
+  std::uint8_t players = 2;     // 2 or 3
+  std::uint8_t strength = 2;    // of the computers: 1 STUPID, 2 NORMAL, 3 EXPERT, 4 MASTER
+  std::array<RecordSeat, 4> seats;  // [1..3]
+  std::uint8_t result = ResultUndecided;  // as the end-of-level check sets it; undecided: unfinished
+  Board start{};                // the position the level starts from (the 100-digit cell string)
+  std::vector<RecordMove> moves;
+  friend bool operator==(const GameRecord&, const GameRecord&) = default;
+};
+
+// A record is never longer than this; a longer text is refused by the reader.
+constexpr std::size_t RecordMaxBytes = 64 * 1024;
+
+std::string WriteRecord(const GameRecord& record);
+
+// The record in `text`; nothing, with the reason in `error` when given, for a text that is not a
+// record (damaged, too long, from a newer version, an illegal move).
+std::optional<GameRecord> ReadRecord(std::string_view text, std::string* error = nullptr);
+
+// The position after each move played from the start by the rules (captures finished):
+// positions[0] is the start, positions[i] the board after move i. Also whose turn comes next.
+struct RecordReplay {
+  std::vector<Board> positions;
+  std::vector<std::uint8_t> turnAfter;  // [i]: the player (1..3) to move after move i
+};
+// Nothing when a move is not legal where it stands (a clone or jump its player cannot make, a pass
+// by a player who can move).
+std::optional<RecordReplay> ReplayRecord(const GameRecord& record);
