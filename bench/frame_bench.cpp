@@ -19,7 +19,7 @@ namespace {
 struct CrowdedDemo {
   engine::HeadlessEngine engine;
   // No settings file: nothing is read or written.
-  reefwar::TForm1 form{engine, reefwar::GamePaths{"", ProgramFolder()}};
+  reefwar::TForm1 form{engine, reefwar::GamePaths{"", ProgramFolder(), ""}};
 
   explicit CrowdedDemo(const Board& board) {
     engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()), GameCatalogue());

@@ -16,7 +16,7 @@ void BM_EcranFlipOptionsScreenUserLevel(benchmark::State& state) {
   WriteAllLevels(folder.Path());
   engine::HeadlessEngine engine;
   engine.LoadCatalogue(engine::Engine::FindAssetsFolder(ProgramFolder()), GameCatalogue());
-  reefwar::TForm1 form(engine, reefwar::GamePaths{"", folder.Path()});
+  reefwar::TForm1 form(engine, reefwar::GamePaths{"", folder.Path(), ""});
   engine.Attach(form);
   form.TimerPresent.SetEnabled(false);
   form.phase.TitleReached = true;

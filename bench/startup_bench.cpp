@@ -50,7 +50,8 @@ void BM_StartupStartGameToFirstPicture(benchmark::State& state) {
     state.PauseTiming();
     auto display = std::make_unique<engine::SdlEngine>();
     display->LoadCatalogue(Assets(), GameCatalogue());
-    auto form = std::make_unique<reefwar::TForm1>(*display, reefwar::GamePaths{"", folder.Path()});
+    auto form =
+        std::make_unique<reefwar::TForm1>(*display, reefwar::GamePaths{"", folder.Path(), ""});
     display->PrepareDisplay();
     state.ResumeTiming();
     display->Open();

@@ -62,7 +62,7 @@ void BM_ChargeUserlevelUnchanged(benchmark::State& state) {
   const bool withFile = file != NoFile;
   const std::string& folder = FolderOf(file, static_cast<int>(state.range(1)));
   engine::HeadlessEngine engine;
-  reefwar::TForm1 form(engine, reefwar::GamePaths{"", folder});
+  reefwar::TForm1 form(engine, reefwar::GamePaths{"", folder, ""});
   form.ChargeUserlevel(50);
   for (auto _ : state) {
     form.ChargeUserlevel(50);
@@ -90,7 +90,7 @@ void BM_ChargeUserlevelFileChanged(benchmark::State& state) {
   const std::string& folder = FolderOf(EditorName, static_cast<int>(state.range(0)));
   const std::string path = folder + std::string(EditorLevelFileName);
   engine::HeadlessEngine engine;
-  reefwar::TForm1 form(engine, reefwar::GamePaths{"", folder});
+  reefwar::TForm1 form(engine, reefwar::GamePaths{"", folder, ""});
   long second = 1'000'000;
   for (auto _ : state) {
     const timespec times[2] = {{second, 0}, {++second, 0}};

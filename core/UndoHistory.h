@@ -3,6 +3,7 @@
 // as they stood when a human player's turn began (no move under way, no computer thinking).
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Board.h"
@@ -10,6 +11,7 @@
 struct TurnStart {
   Board board{};  // without target marks
   std::uint8_t turn = 1;
+  std::uint32_t moves = 0;  // moves of the level made before it (passes included)
   friend bool operator==(const TurnStart&, const TurnStart&) = default;
 };
 
@@ -25,6 +27,10 @@ class UndoHistory {
   // on since it began; at that very start, the start before it, which becomes the latest (the
   // level's first turn start stays). Nothing when there is nowhere to go.
   std::optional<TurnStart> StepBack(const TurnStart& now);
+
+  // The turn starts kept, oldest first, and the same put back (a continued game).
+  const std::vector<TurnStart>& Starts() const { return starts_; }
+  void Restore(std::vector<TurnStart> starts) { starts_ = std::move(starts); }
 
  private:
   std::vector<TurnStart> starts_;

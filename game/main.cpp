@@ -2,14 +2,18 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "AfterFirstPaint.h"
 #include "Didada.h"
 #include "GameCatalogue.h"
+#include "KeptGame.h"
 #include "ProgramFolder.h"
 #include "QtStartup.h"
+#include "RecordNames.h"
 #include "SettingsStore.h"
 #include "StartWindow.h"
 #include "StartupText.h"
@@ -19,11 +23,17 @@
 
 namespace {
 
+// "2026-12-17" for today and yesterday, as game records write dates.
+std::string DayOf(std::time_t when) {
+  return LocalDateTime(when).substr(0, 10);
+}
+
 // Shows the start window modally; true when the player chose QUIT there, after the game window's
 // close has written the settings. Qt lives only this long: the game's window shows afterwards,
 // prepared (hidden) while the player reads the start window, so that START GAME shows the first
-// picture at once.
-bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngine& display) {
+// picture at once. With a kept game, CONTINUE hands it to the game window to open on.
+bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngine& display,
+                      std::optional<KeptGame> kept, const std::string& keptNotice) {
   // Qt takes the user's locale for the whole process; the game runs in the one it had before.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
   bool quit = false;
@@ -32,8 +42,15 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
     char* argv[] = {programName, nullptr};
     const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
     startup::LinkToDesktopEntry("com.dravelon.Kraklin");
-    TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(form.settingsNotice));
+    std::string notice = form.settingsNotice;
+    if (!keptNotice.empty()) notice += (notice.empty() ? "" : " ") + keptNotice;
+    TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(notice));
     start.OfferMarks(form.settings.marks, [&form](bool on) { form.settings.marks = on; });
+    if (kept) {
+      const std::time_t now = std::time(nullptr);
+      start.OfferContinue(
+          QString::fromStdString(DescribeKeptGame(*kept, DayOf(now), DayOf(now - 24 * 60 * 60))));
+    }
     startup::AfterFirstPaint(start, [&display, &locale] {
       // SDL takes its window's text encoding and input method from the locale it opens in.
       const std::string qtLocale = std::setlocale(LC_ALL, nullptr);
@@ -43,6 +60,7 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
     });
     start.exec();
     quit = start.QuitChosen();
+    if (start.ContinueChosen() && kept) form.pendingContinue = std::move(kept);
   }
   std::setlocale(LC_ALL, locale.c_str());
   return quit;
@@ -74,8 +92,13 @@ int main(int, char** argv) {
     display.LoadCatalogue(assetsFolder, GameCatalogue());
     display.SetWindowIcon(assetsFolder + "/icon.bmp");
     // Reads the settings; the user level file is looked for where the editor keeps it.
-    reefwar::TForm1 form(display,
-                         reefwar::GamePaths{SettingsFilePath(), UserLevelFolder(programFolder)});
+    const std::string dataFolder = UserDataFolder();
+    reefwar::TForm1 form(display, reefwar::GamePaths{SettingsFilePath(),
+                                                     UserLevelFolder(programFolder), dataFolder});
+    // The game left last time, if any, to continue; one that cannot be read is moved aside.
+    std::string keptNotice;
+    std::optional<KeptGame> kept =
+        dataFolder.empty() ? std::nullopt : LoadKeptGame(form.KeptGamePath(), keptNotice);
     // Qt would abort without a display; say so before trying.
     if (!startup::DisplayNamed(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                std::getenv("WAYLAND_DISPLAY"))) {
@@ -83,7 +106,7 @@ int main(int, char** argv) {
                    startup::DisplayFailureText(nullptr, nullptr, nullptr, "the game").c_str());
       return 1;
     }
-    if (StartWindowQuits(argv[0], form, display)) return 0;
+    if (StartWindowQuits(argv[0], form, display, std::move(kept), keptNotice)) return 0;
     return display.Run(form);
   } catch (const engine::AssetError& e) {
     return CannotStart(argv[0], startup::AssetFailureText(e.what()));

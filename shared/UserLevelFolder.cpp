@@ -37,9 +37,7 @@ bool SystemSoftwareFolder(const std::string& folder) {
   return false;
 }
 
-std::string UserLevelFolder(const std::string& programFolder, const char* xdgDataHome,
-                            const char* home) {
-  if (UsersOwnFolder(programFolder)) return programFolder;
+std::string UserDataFolder(const char* xdgDataHome, const char* home) {
   std::string data;
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
     data = WithoutTrailingSlashes(xdgDataHome);
@@ -48,19 +46,37 @@ std::string UserLevelFolder(const std::string& programFolder, const char* xdgDat
     if (data == "/") data.clear();
     data += "/.local/share";
   } else {
-    return programFolder;  // nowhere better: a save then says why it failed
+    return "";
   }
   if (data == "/") data.clear();
   return data + "/DRAVELON/";
 }
 
-std::string UserLevelFolder(const std::string& programFolder) {
+std::string UserLevelFolder(const std::string& programFolder, const char* xdgDataHome,
+                            const char* home) {
+  if (UsersOwnFolder(programFolder)) return programFolder;
+  const std::string data = UserDataFolder(xdgDataHome, home);
+  // Nowhere better: a save then says why it failed.
+  return data.empty() ? programFolder : data;
+}
+
+namespace {
+const char* HomeFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const passwd* user = ::getpwuid(::geteuid());
     home = user != nullptr ? user->pw_dir : nullptr;
   }
-  return UserLevelFolder(programFolder, std::getenv("XDG_DATA_HOME"), home);
+  return home;
+}
+}  // namespace
+
+std::string UserLevelFolder(const std::string& programFolder) {
+  return UserLevelFolder(programFolder, std::getenv("XDG_DATA_HOME"), HomeFolder());
+}
+
+std::string UserDataFolder() {
+  return UserDataFolder(std::getenv("XDG_DATA_HOME"), HomeFolder());
 }
 
 bool CreateUserLevelFolder(const std::string& folder) {

@@ -19,6 +19,13 @@ std::string UserLevelFolder(const std::string& programFolder, const char* xdgDat
 // The same with $XDG_DATA_HOME and $HOME (the password database's home when HOME is unset).
 std::string UserLevelFolder(const std::string& programFolder);
 
+// The user's data folder for the game, with its trailing "/": `xdgDataHome` + "/DRAVELON/" (an
+// empty or relative `xdgDataHome` ignored, `home` + "/.local/share" taken instead); empty with
+// neither. The game keeps its game in progress and its game records there.
+std::string UserDataFolder(const char* xdgDataHome, const char* home);
+// The same with $XDG_DATA_HOME and $HOME (the password database's home when HOME is unset).
+std::string UserDataFolder();
+
 // Creates `folder` and its missing parents, new ones private to the user (0700) as the XDG rules
 // ask; folders that exist are left as they are. True when the folder exists afterwards.
 bool CreateUserLevelFolder(const std::string& folder);

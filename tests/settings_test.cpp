@@ -402,7 +402,7 @@ TEST_F(GameWindowSettings, FailedCloseKeepsTheFileAndSaysOneLine) {
 TEST_F(GameWindowSettings, UnusableConfigFolderGivesDefaultsAndOneLine) {
   WriteFileText(folder / "plain", "a file, not a folder");
   reefwar::TForm1 form(engine,
-                       {folder / "plain/config/DRAVELON/KRAKLIN.ini", folder.ProgramFolder()});
+                       {folder / "plain/config/DRAVELON/KRAKLIN.ini", folder.ProgramFolder(), ""});
   ExpectSameSettings(form.settings, Settings{});
   testing::internal::CaptureStderr();
   form.FormClose();

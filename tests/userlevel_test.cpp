@@ -370,7 +370,7 @@ class ChargeUserlevelTest : public testing::Test {
  protected:
   ChargeUserlevelTest() {
     form = std::make_unique<reefwar::TForm1>(
-        engine, reefwar::GamePaths{configFolder / "KRAKLIN.ini", programFolder.Path()});
+        engine, reefwar::GamePaths{configFolder / "KRAKLIN.ini", programFolder.Path(), ""});
     for (auto& column : form->play.UserLevelBoard) column.fill(Sentinel);
   }
   const Board& Loaded() const { return form->play.UserLevelBoard; }

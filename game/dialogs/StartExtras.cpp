@@ -1,18 +1,35 @@
 #include "StartExtras.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 #include "DialogStyle.h"
 #include "ExtrasStrip.h"
 
-QCheckBox* MakeStartExtras(QWidget* panel) {
-  auto* marks = new QCheckBox(MarksBoxText, panel);
-  marks->setObjectName("MarksBox");
-  marks->setFont(dialogs::ArialFont(11, true));
-  marks->setToolTip("Each player's creatures carry a mark of their own shape (M during play)");
-  const std::vector<extras::StripRect> places =
-      extras::LayOut(extras::Area, {marks->sizeHint().width()});
-  const extras::StripRect& r = places.front();
-  marks->setGeometry(r.x, r.y, r.w, r.h);
-  return marks;
+StartExtras MakeStartExtras(QWidget* panel) {
+  StartExtras extras;
+  extras.continueButton = new QPushButton(ContinueText, panel);
+  extras.continueButton->setObjectName("ContinueButton");
+  extras.continueButton->setFont(dialogs::ArialFont(11, true));
+  extras.continueButton->hide();
+  extras.marks = new QCheckBox(MarksBoxText, panel);
+  extras.marks->setObjectName("MarksBox");
+  extras.marks->setFont(dialogs::ArialFont(11, true));
+  extras.marks->setToolTip(
+      "Each player's creatures carry a mark of their own shape (M during play)");
+  PlaceStartExtras(extras);
+  return extras;
+}
+
+void PlaceStartExtras(const StartExtras& extras) {
+  std::vector<QWidget*> shown;
+  if (!extras.continueButton->isHidden()) shown.push_back(extras.continueButton);
+  shown.push_back(extras.marks);
+  std::vector<int> widths;
+  for (QWidget* w : shown) widths.push_back(w->sizeHint().width());
+  const std::vector<extras::StripRect> places = extras::LayOut(extras::Area, widths);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const extras::StripRect& r = places[i];
+    shown[i]->setGeometry(r.x, r.y, r.w, r.h);
+  }
 }

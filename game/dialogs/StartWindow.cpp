@@ -128,11 +128,18 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(1); });
   connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-  MarksBox = MakeStartExtras(Panel1);
+  const StartExtras extras = MakeStartExtras(Panel1);
+  MarksBox = extras.marks;
+  ContinueButton = extras.continueButton;
+  connect(ContinueButton, &QPushButton::clicked, this, [this] {
+    continueChosen_ = true;
+    done(1);
+  });
   // The memo would otherwise come first in the focus chain; the extras follow the buttons.
   setTabOrder(BitBtn2, BitBtn4);
   setTabOrder(BitBtn4, BitBtn3);
-  setTabOrder(BitBtn3, MarksBox);
+  setTabOrder(BitBtn3, ContinueButton);
+  setTabOrder(ContinueButton, MarksBox);
   setTabOrder(MarksBox, Memo1);
   BitBtn2->setFocus();
 
@@ -148,6 +155,12 @@ void TForm2::OfferMarks(bool on, std::function<void(bool)> changed) {
   connect(MarksBox, &QCheckBox::toggled, this, [changed = std::move(changed)](bool state) {
     if (changed) changed(state);
   });
+}
+
+void TForm2::OfferContinue(const QString& description) {
+  ContinueButton->setToolTip(description);
+  ContinueButton->show();
+  PlaceStartExtras({ContinueButton, MarksBox});
 }
 
 void TForm2::BitBtn3Click() {

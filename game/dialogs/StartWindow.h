@@ -27,24 +27,29 @@ class TForm2 : public QDialog {
 
   // Whether the window ended through QUIT; any other way of closing it starts the game.
   bool QuitChosen() const { return quitChosen_; }
+  // Whether the window ended through CONTINUE: the kept game opens instead of the title.
+  bool ContinueChosen() const { return continueChosen_; }
 
   void BitBtn4Click();  // HOW TO PLAY
   void BitBtn3Click();  // QUIT
 
   // The MARKS check box of the strip of extras shows `on`; `changed` runs with each new state.
   void OfferMarks(bool on, std::function<void(bool)> changed);
+  // Shows CONTINUE in the strip of extras, `description` saying what the kept game is.
+  void OfferContinue(const QString& description);
 
-  QFrame* Panel1;         // the silver panel holding everything
-  QFrame* Panel2;         // the lowered panel of the title picture
-  QLabel* Image2;         // the title picture
-  QPlainTextEdit* Memo1;  // the description
-  QLabel* Notice;         // under the description; null when there is nothing to tell
-  QLabel* Image1;         // the logo
-  QPushButton* BitBtn2;   // START GAME: closes with modal result 1
-  QPushButton* BitBtn4;   // HOW TO PLAY
-  QPushButton* BitBtn3;   // QUIT
-  TForm4* Form4;          // the help window
-  QCheckBox* MarksBox;    // in the strip of extras (StartExtras.h): MARKS
+  QFrame* Panel1;               // the silver panel holding everything
+  QFrame* Panel2;               // the lowered panel of the title picture
+  QLabel* Image2;               // the title picture
+  QPlainTextEdit* Memo1;        // the description
+  QLabel* Notice;               // under the description; null when there is nothing to tell
+  QLabel* Image1;               // the logo
+  QPushButton* BitBtn2;         // START GAME: closes with modal result 1
+  QPushButton* BitBtn4;         // HOW TO PLAY
+  QPushButton* BitBtn3;         // QUIT
+  TForm4* Form4;                // the help window
+  QCheckBox* MarksBox;          // in the strip of extras (StartExtras.h): MARKS
+  QPushButton* ContinueButton;  // in the strip of extras: CONTINUE, when a game was left
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -53,4 +58,5 @@ class TForm2 : public QDialog {
  private:
   std::function<void()> closeGameWindow_;
   bool quitChosen_ = false;
+  bool continueChosen_ = false;
 };

@@ -36,6 +36,7 @@ TForm1::TForm1(engine::Engine& e, GamePaths paths)
       TimerCapture(e.Timers(), 500, [this] { CaptureDelai(); }),
       TimerOrdiAction(e.Timers(), 1000, [this] { TimerOrdiActionTimer(); }),
       TimerJoie(e.Timers(), 4000, [this] { TimerJoieTimer(); }) {
+  dataFolder = std::move(paths.dataFolder);
   FormCreate();
 }
 
@@ -70,6 +71,12 @@ void TForm1::EcranInitialize() {
   engine.ReleaseCanvas();
   engine.StarInit();
   TimerPresent.SetEnabled(true);
+
+  if (pendingContinue) {
+    const KeptGame kept = std::move(*pendingContinue);
+    pendingContinue.reset();
+    ContinueKeptGame(kept);
+  }
 }
 
 void TForm1::EcranFlip() {

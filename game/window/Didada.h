@@ -17,10 +17,13 @@
 //   DidadaSettings.cpp  settings read at creation and written at close, user level loading
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "BackgroundFileWriter.h"
 #include "BackgroundSearch.h"
 #include "Board.h"
+#include "KeptGame.h"
 #include "Pacing.h"
 #include "PlayState.h"
 #include "Settings.h"
@@ -102,6 +105,16 @@ struct PassNotice {
 struct GamePaths {
   std::string settingsFile;   // empty when there is no home folder to keep it in
   std::string programFolder;  // with its trailing "/"
+  // Where the game in progress and the game records are kept, with its trailing "/"; empty:
+  // nothing is kept.
+  std::string dataFolder;
+};
+
+// The level of a player's game being kept as it goes (not the demo's).
+struct KeepState {
+  bool active = false;
+  KeptGame kept;
+  std::string run;  // the challenge run the level belongs to
 };
 
 class TForm1 : public engine::GameHandlers {
@@ -217,6 +230,21 @@ class TForm1 : public engine::GameHandlers {
   void DrawHintSlot(std::int64_t x, std::int64_t y, std::uint8_t code);
   void RestoreSelectionBeforeHint();
 
+  // --- the game in progress kept on disk, and the game records (DidadaKeep.cpp) ---
+  static constexpr const char* KeptGameFileName = "KRAKLIN.continue";
+  static constexpr std::size_t RecordsKept = 500;
+  std::string KeptGamePath() const;   // empty when nothing is kept
+  std::string RecordsFolder() const;  // with its trailing "/"
+  void KeepLevelStart();              // a player's level starts: a new record
+  void KeepMove(const RecordMove& move);
+  void KeepUndo(std::uint32_t moves);  // the record goes back to its first `moves` moves
+  void KeepLevelDecided();             // the record is finished; the kept game ends or goes on
+  void SaveKept();
+  // Opens the kept game straight on its position, the menu hidden; false when it cannot be
+  // played (the caller then starts as usual).
+  bool ContinueKeptGame(const KeptGame& kept);
+  std::optional<KeptGame> pendingContinue;  // taken by EcranInitialize
+
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)
   // Writes the settings this run changed and merges the best list with the file's (another copy
@@ -259,6 +287,9 @@ class TForm1 : public engine::GameHandlers {
   BackgroundSearch masterSearch;  // MASTER thinking during its move delay
   CoachState coach;
   PassNotice passNotice;
+  KeepState keep;
+  std::string dataFolder;
+  BackgroundFileWriter fileWriter;
   static constexpr std::uint32_t PassNoticeMs = 1500;
   static constexpr std::int32_t PassNoticeY = 220;
   engine::Surface jumpRim;  // what a jump target's picture adds to the plain slot, made once

@@ -10,8 +10,8 @@ namespace reefwar {
 namespace {
 constexpr int KeyH = 72, KeyZ = 90;
 
-TurnStart TurnStartOf(const PlayState& play) {
-  TurnStart s{play.board, play.turn};
+TurnStart TurnStartOf(const PlayState& play, std::uint32_t moves) {
+  TurnStart s{play.board, play.turn, moves};
   effaceselection(s.board);
   return s;
 }
@@ -68,12 +68,14 @@ void TForm1::ClearHint() {
 }
 
 void TForm1::UndoKey() {
-  const std::optional<TurnStart> back = coach.undo.StepBack(TurnStartOf(play));
+  const std::optional<TurnStart> back =
+      coach.undo.StepBack(TurnStartOf(play, std::uint32_t(keep.kept.record.moves.size())));
   if (!back) return;
   ClearHint();
   masterSearch.Cancel();
   play.board = back->board;
   play.turn = back->turn;
+  KeepUndo(back->moves);
   play.SelectedCell = {};
   play.MoveSource = {};
   play.computerMove = {};
@@ -84,7 +86,8 @@ void TForm1::UndoKey() {
 
 void TForm1::CoachTick() {
   if (!CoachAvailable()) return;
-  if (HumanTurnStarted()) coach.undo.Record(TurnStartOf(play));
+  if (HumanTurnStarted())
+    coach.undo.Record(TurnStartOf(play, std::uint32_t(keep.kept.record.moves.size())));
   // The hint lasts while its player has not moved.
   if (play.turn != coach.hintTurn || TimerCapture.Enabled()) ClearHint();
   if (coach.hintSearch.Ready()) {

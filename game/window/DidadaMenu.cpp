@@ -8,6 +8,7 @@
 #include "Didada.h"
 #include "Marks.h"
 #include "MenuRules.h"
+#include "RecordNames.h"
 #include "Rules.h"
 #include "UnitJoy.h"
 #include "UnitNiveaux.h"
@@ -74,6 +75,7 @@ bool TForm1::StartNewGame() {
       phase.DemoRunning = false;
       play.levelNumber = 1;
       play.ChallengeLevel = 1;
+      keep.run = LocalDateTime(std::time(nullptr));  // a new run
       GOchalenge();
       break;
     case GameTypeFree:

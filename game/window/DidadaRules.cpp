@@ -55,6 +55,7 @@ void TForm1::Redepart() {
     play.board[c][r] = code;
   });
   ResetLevel(demo);
+  if (!demo) KeepLevelStart();
 }
 
 // Challenge level ChallengeLevel: always the human red against two computers, the whole level.
@@ -67,11 +68,13 @@ void TForm1::GOchalenge() {
   play.board = level;  // the border of a level grid is a hole, like the board's
   play.SlotCount = CountSlots(level);
   ResetLevel(false);
+  KeepLevelStart();
 }
 
 // What every level start shares: no selection, red to move, the creatures bouncing, the level
 // undecided and the pacing timers stopped. The demo's own timer keeps running during a demo.
 void TForm1::ResetLevel(bool demo) {
+  keep.active = false;  // a player's level start keeps the new level (KeepLevelStart)
   play.SelectedCell = {};
   // A selection of the level before must not move a creature of this one: no move source, and no
   // target mark on the new board.
@@ -159,6 +162,8 @@ void TForm1::ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bo
   if (human) effaceselection(play.board);
   Captureblob(target.col, target.row, colour);
   if (jump) At(play.board, source) = CellEmpty;
+  KeepMove(
+      {jump ? RecordMove::Kind::Jump : RecordMove::Kind::Clone, jump ? source : CellPos{}, target});
   if (phase.GameInProgress) PlayRulesSound(sound::Move);
   play.turn = NextTurn(play.turn, play.playersInGame);
   ++play.turnSerial;
@@ -190,6 +195,7 @@ void TForm1::Skip(std::uint8_t colour) {
     PlayRulesSound(sound::Pass);
     passNotice = {PlayerOf(colour), engine.Now(), play.turnSerial};
   }
+  KeepMove({RecordMove::Kind::Pass, {}, {}});
   play.turn = NextTurn(play.turn, play.playersInGame);
 }
 
@@ -231,6 +237,7 @@ void TForm1::EndOfLevelCheck() {
       if (winners[p]) play.Bounce[p] = BounceCelebrating;
     }
     if (phase.GameInProgress) PlayRulesSound(sound::Decided);
+    KeepLevelDecided();
     // A computer's delay and the celebration never overlap: the pending move is not made, and
     // no search goes on working for it or for a hint.
     TimerOrdiAction.SetEnabled(false);

@@ -35,6 +35,7 @@ void TForm1::FormCreate() {
 
 void TForm1::FormClose() {
   EnterCelebratedResult();
+  fileWriter.Flush();  // the game in progress and its record are on disk before the game ends
   if (settingsPath.empty()) {
     std::fprintf(stderr, "reefwar: settings not saved: no home folder for KRAKLIN.ini\n");
     return;

@@ -11,10 +11,12 @@ class GameFolders {
  public:
   GameFolders();  // makes the program folder; the settings folder is left to the game
 
-  reefwar::GamePaths Paths() const { return {SettingsFile(), ProgramFolder()}; }
+  reefwar::GamePaths Paths() const { return {SettingsFile(), ProgramFolder(), DataFolder()}; }
   std::string SettingsFile() const { return folder_ / "config/DRAVELON/KRAKLIN.ini"; }
   std::string ProgramFolder() const { return folder_ / "bin/"; }
   std::string UserLevelFile() const { return ProgramFolder() + "Levels.vrl"; }
+  // Where the game in progress and the records are kept.
+  std::string DataFolder() const { return folder_ / "data/DRAVELON/"; }
   // Any other place inside the folder.
   std::string operator/(const std::string& name) const { return folder_ / name; }
 
