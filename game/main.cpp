@@ -6,11 +6,13 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "AfterFirstPaint.h"
 #include "Didada.h"
 #include "GameCatalogue.h"
 #include "KeptGame.h"
+#include "Profile.h"
 #include "ProgramFolder.h"
 #include "QtStartup.h"
 #include "RecordNames.h"
@@ -22,6 +24,31 @@
 #include "engine/SdlEngine.h"
 
 namespace {
+
+// The game record in the file at `path`, or why it cannot be replayed.
+std::optional<GameRecord> ReplayableRecord(const std::string& path, std::string& why) {
+  std::string text;
+  int errorNumber = 0;
+  const profile::ReadStatus status =
+      profile::ReadWholeFile(path, text, &errorNumber, RecordMaxBytes);
+  if (status == profile::ReadStatus::TooLarge) {
+    why = path + " is too long for a game record";
+    return std::nullopt;
+  }
+  if (status != profile::ReadStatus::Ok) {
+    why = status == profile::ReadStatus::Missing ? path + " does not exist"
+                                                 : profile::ReadProblem(path, status, errorNumber);
+    return std::nullopt;
+  }
+  std::optional<GameRecord> record = ReadRecord(text, &why);
+  if (!record) {
+    why = path + " is not a game record that can be replayed: " + why;
+  } else if (!ReplayRecord(*record)) {
+    why = path + ": its moves do not follow the rules";
+    record.reset();
+  }
+  return record;
+}
 
 // "2026-12-17" for today and yesterday, as game records write dates.
 std::string DayOf(std::time_t when) {
@@ -46,6 +73,15 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
     if (!keptNotice.empty()) notice += (notice.empty() ? "" : " ") + keptNotice;
     TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(notice));
     start.OfferMarks(form.settings.marks, [&form](bool on) { form.settings.marks = on; });
+    if (!form.RecordsFolder().empty()) {
+      start.OfferReplay(QString::fromStdString(form.RecordsFolder()), [&form](const QString& file) {
+        std::string why;
+        std::optional<GameRecord> record = ReplayableRecord(file.toStdString(), why);
+        if (!record) return QString::fromStdString(why);
+        form.pendingReplay = std::move(record);
+        return QString();
+      });
+    }
     if (kept) {
       const std::time_t now = std::time(nullptr);
       start.OfferContinue(
@@ -77,7 +113,21 @@ int CannotStart(char* programName, const std::string& text) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  // reefwar --replay RECORD: the record on the full screen, without the start window.
+  std::optional<GameRecord> replay;
+  if (argc >= 2 && std::string_view(argv[1]) == "--replay") {
+    if (argc != 3) {
+      std::fprintf(stderr, "reefwar: usage: reefwar [--replay RECORD]\n");
+      return 2;
+    }
+    std::string why;
+    replay = ReplayableRecord(argv[2], why);
+    if (!replay) {
+      std::fprintf(stderr, "reefwar: %s\n", why.c_str());
+      return 1;
+    }
+  }
   // Whatever goes wrong, the program ends with a message, never silently.
   const std::string programFolder = ProgramFolder();
   const std::string assetsFolder =
@@ -105,6 +155,11 @@ int main(int, char** argv) {
       std::fprintf(stderr, "reefwar: %s\n",
                    startup::DisplayFailureText(nullptr, nullptr, nullptr, "the game").c_str());
       return 1;
+    }
+    if (replay) {
+      form.pendingReplay = std::move(replay);
+      form.pendingReplayQuits = true;
+      return display.Run(form);
     }
     if (StartWindowQuits(argv[0], form, display, std::move(kept), keptNotice)) return 0;
     return display.Run(form);

@@ -12,6 +12,11 @@ StartExtras MakeStartExtras(QWidget* panel) {
   extras.continueButton->setObjectName("ContinueButton");
   extras.continueButton->setFont(dialogs::ArialFont(11, true));
   extras.continueButton->hide();
+  extras.replayButton = new QPushButton(ReplayText, panel);
+  extras.replayButton->setObjectName("ReplayButton");
+  extras.replayButton->setFont(dialogs::ArialFont(11, true));
+  extras.replayButton->setToolTip("Watch a game played before, move by move");
+  extras.replayButton->hide();
   extras.marks = new QCheckBox(MarksBoxText, panel);
   extras.marks->setObjectName("MarksBox");
   extras.marks->setFont(dialogs::ArialFont(11, true));
@@ -24,6 +29,7 @@ StartExtras MakeStartExtras(QWidget* panel) {
 void PlaceStartExtras(const StartExtras& extras) {
   std::vector<QWidget*> shown;
   if (!extras.continueButton->isHidden()) shown.push_back(extras.continueButton);
+  if (!extras.replayButton->isHidden()) shown.push_back(extras.replayButton);
   shown.push_back(extras.marks);
   std::vector<int> widths;
   for (QWidget* w : shown) widths.push_back(w->sizeHint().width());

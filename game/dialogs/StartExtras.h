@@ -10,9 +10,11 @@ class QWidget;
 
 inline const QString MarksBoxText = "Marks for colour blindness";
 inline const QString ContinueText = "CONTINUE";
+inline const QString ReplayText = "REPLAY A GAME";
 
 struct StartExtras {
   QPushButton* continueButton = nullptr;  // hidden until a kept game is offered
+  QPushButton* replayButton = nullptr;    // hidden until a records folder is offered
   QCheckBox* marks = nullptr;
 };
 

@@ -1,9 +1,11 @@
 #include "StartWindow.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,6 +133,7 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   const StartExtras extras = MakeStartExtras(Panel1);
   MarksBox = extras.marks;
   ContinueButton = extras.continueButton;
+  ReplayButton = extras.replayButton;
   connect(ContinueButton, &QPushButton::clicked, this, [this] {
     continueChosen_ = true;
     done(1);
@@ -139,7 +142,8 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   setTabOrder(BitBtn2, BitBtn4);
   setTabOrder(BitBtn4, BitBtn3);
   setTabOrder(BitBtn3, ContinueButton);
-  setTabOrder(ContinueButton, MarksBox);
+  setTabOrder(ContinueButton, ReplayButton);
+  setTabOrder(ReplayButton, MarksBox);
   setTabOrder(MarksBox, Memo1);
   BitBtn2->setFocus();
 
@@ -160,7 +164,25 @@ void TForm2::OfferMarks(bool on, std::function<void(bool)> changed) {
 void TForm2::OfferContinue(const QString& description) {
   ContinueButton->setToolTip(description);
   ContinueButton->show();
-  PlaceStartExtras({ContinueButton, MarksBox});
+  PlaceStartExtras({ContinueButton, ReplayButton, MarksBox});
+}
+
+void TForm2::OfferReplay(const QString& folder,
+                         std::function<QString(const QString& file)> accept) {
+  ReplayButton->show();
+  PlaceStartExtras({ContinueButton, ReplayButton, MarksBox});
+  connect(ReplayButton, &QPushButton::clicked, this, [this, folder, accept = std::move(accept)] {
+    const QString file = QFileDialog::getOpenFileName(this, "Replay a game", folder,
+                                                      "Game records (*.krec);;All files (*)");
+    if (file.isEmpty()) return;
+    const QString refusal = accept(file);
+    if (!refusal.isEmpty()) {
+      QMessageBox::warning(this, "Replay a game", refusal);
+      return;
+    }
+    replayChosen_ = true;
+    done(1);
+  });
 }
 
 void TForm2::BitBtn3Click() {

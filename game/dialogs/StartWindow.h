@@ -37,6 +37,10 @@ class TForm2 : public QDialog {
   void OfferMarks(bool on, std::function<void(bool)> changed);
   // Shows CONTINUE in the strip of extras, `description` saying what the kept game is.
   void OfferContinue(const QString& description);
+  // Shows REPLAY A GAME: it asks for a record file in `folder` and hands it to `accept`, which
+  // returns an empty text when the record can be replayed (the window then closes) or why not.
+  void OfferReplay(const QString& folder, std::function<QString(const QString& file)> accept);
+  bool ReplayChosen() const { return replayChosen_; }
 
   QFrame* Panel1;               // the silver panel holding everything
   QFrame* Panel2;               // the lowered panel of the title picture
@@ -50,6 +54,7 @@ class TForm2 : public QDialog {
   TForm4* Form4;                // the help window
   QCheckBox* MarksBox;          // in the strip of extras (StartExtras.h): MARKS
   QPushButton* ContinueButton;  // in the strip of extras: CONTINUE, when a game was left
+  QPushButton* ReplayButton;    // in the strip of extras: REPLAY A GAME
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -59,4 +64,5 @@ class TForm2 : public QDialog {
   std::function<void()> closeGameWindow_;
   bool quitChosen_ = false;
   bool continueChosen_ = false;
+  bool replayChosen_ = false;
 };

@@ -25,7 +25,7 @@ constexpr int MaxSounds = 32;
 // Windows virtual-key codes; the game speaks only these.
 namespace vk {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32;
-constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46;
+constexpr int End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46;
 constexpr int Digit0 = 48;   // '0'..'9' are 48..57
 constexpr int LetterA = 65;  // 'A'..'Z' are 65..90
 constexpr int F1 = 112;      // F1..F12 are 112..123

@@ -72,6 +72,11 @@ void TForm1::EcranInitialize() {
   engine.StarInit();
   TimerPresent.SetEnabled(true);
 
+  if (pendingReplay) {
+    const GameRecord record = std::move(*pendingReplay);
+    pendingReplay.reset();
+    StartReplay(record, pendingReplayQuits);
+  }
   if (pendingContinue) {
     const KeptGame kept = std::move(*pendingContinue);
     pendingContinue.reset();

@@ -110,6 +110,17 @@ struct GamePaths {
   std::string dataFolder;
 };
 
+// A game record shown on the full screen, move by move.
+struct ReplayState {
+  bool active = false;
+  bool quitAtEnd = false;  // Esc ends the program (a replay asked for on the command line)
+  GameRecord record;
+  RecordReplay positions;
+  std::size_t shown = 0;  // positions.positions[shown] is on the board (or being reached)
+  bool playing = false;
+  std::uint32_t nextStepAt = 0;
+};
+
 // The level of a player's game being kept as it goes (not the demo's).
 struct KeepState {
   bool active = false;
@@ -245,6 +256,19 @@ class TForm1 : public engine::GameHandlers {
   bool ContinueKeptGame(const KeptGame& kept);
   std::optional<KeptGame> pendingContinue;  // taken by EcranInitialize
 
+  // --- a game record replayed (DidadaReplay.cpp) ---
+  static constexpr std::uint32_t ReplayPaceMs = 1000;  // a move a second, as a computer's
+  // Shows the record on the full screen from its start, the menu hidden; false when its moves do
+  // not follow the rules. `quitAtEnd`: Esc ends the program rather than going to the menu.
+  bool StartReplay(const GameRecord& record, bool quitAtEnd);
+  void ReplayKey(int key);  // Right, Left, Space, Home, End, Esc
+  void ReplayTick();        // the rules steps of a replay: the pace of Space
+  void ReplayStepForward();
+  void ReplayShow(std::size_t index);  // that position at once, no animation
+  void LeaveReplay();
+  std::optional<GameRecord> pendingReplay;  // taken by EcranInitialize
+  bool pendingReplayQuits = false;
+
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)
   // Writes the settings this run changed and merges the best list with the file's (another copy
@@ -288,6 +312,7 @@ class TForm1 : public engine::GameHandlers {
   CoachState coach;
   PassNotice passNotice;
   KeepState keep;
+  ReplayState replay;
   std::string dataFolder;
   BackgroundFileWriter fileWriter;
   static constexpr std::uint32_t PassNoticeMs = 1500;

@@ -52,6 +52,10 @@ void TForm1::jeuencours() {
     Affichetexte(210, 400, "DEMO MODE");
   }
   if (phase.GameInProgress && !phase.DemoRunning) DrawGameOverlays();
+  if (replay.active) {
+    ReplayTick();
+    return;
+  }
   RulesTick();
 }
 

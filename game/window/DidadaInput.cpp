@@ -79,6 +79,11 @@ void TForm1::trouve(int key) {
     }
   }
 
+  if (replay.active) {
+    ReplayKey(key);
+    return;
+  }
+
   if (KeyDown(engine::vk::Escape)) {
     menu.NameEditing = false;
     phase.GameOverShown = false;

@@ -191,11 +191,13 @@ void TForm1::CaptureDelai() {
 
 void TForm1::Skip(std::uint8_t colour) {
   if (CanMove(play.board, colour)) return;
+  // A player whose creatures are all gone is skipped, not passing: nothing to tell or record.
+  const bool hasCreatures = !ForEachCell([&](int c, int r) { return play.board[c][r] != colour; });
   if (phase.GameInProgress && !phase.DemoRunning) {
     PlayRulesSound(sound::Pass);
-    passNotice = {PlayerOf(colour), engine.Now(), play.turnSerial};
+    if (hasCreatures) passNotice = {PlayerOf(colour), engine.Now(), play.turnSerial};
   }
-  KeepMove({RecordMove::Kind::Pass, {}, {}});
+  if (hasCreatures) KeepMove({RecordMove::Kind::Pass, {}, {}});
   play.turn = NextTurn(play.turn, play.playersInGame);
 }
 
