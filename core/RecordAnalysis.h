@@ -10,8 +10,9 @@
 #include "GameRecord.h"
 #include "Search.h"
 
-// Plies searched from each position, the move itself the first (moves and passes both count).
-constexpr int AnalysisDepth = 4;
+// Plies searched from each position, the move itself the first (moves and passes both count):
+// under a second for a whole game of 50 to 100 moves here, where 6 plies can take ten.
+constexpr int AnalysisDepth = 5;
 // The evaluation counts a creature as EvalWeights::creature hundredths (100): three creatures'
 // worth is 300.
 constexpr int MistakeLoss = 3 * EvalWeights{}.creature;
