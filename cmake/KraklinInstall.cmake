@@ -74,7 +74,9 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/desktop/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/com.dravelon.Kraklin.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The record format (docs/RECORDS.md) beside the README: the manual page of kraklin-arena names it.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/RECORDS.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Manual pages and the changelog, compressed as Debian keeps them (gzip -9n: no name and no time
 # stamp, so the same text always gives the same bytes); the copyright file beside the changelog.

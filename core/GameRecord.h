@@ -20,48 +20,68 @@
 struct RecordMove {
   enum class Kind : std::uint8_t { Clone, Jump, Pass };
   Kind kind = Kind::Pass;
-  CellPos source;  // jumps only
+  CellPos source;  // jumps only: a clone's source is not kept (the reader leaves it none)
   CellPos target;  // clones and jumps
   friend bool operator==(const RecordMove&, const RecordMove&) = default;
 };
 
 struct RecordSeat {
   bool computer = false;
-  std::string name;  // the player's name as the game shows it (A-Z, 0-9, space; up to 7)
+  // The player's name as the game shows it (A-Z, 0-9, space; up to 7). The writer keeps a name to
+  // that alphabet and length: small letters become capitals, any other character a space.
+  std::string name;
   friend bool operator==(const RecordSeat&, const RecordSeat&) = default;
 };
 
 enum class RecordGameType : std::uint8_t { Free, UserLevel, Challenge };
 
 struct GameRecord {
-  std::string date;  // "2026-12-17 14:02" (local time), as written
+  std::string date;  // "2026-12-17 14:02" (local time), or empty when not known; the writer
+                     // writes any other text as empty
   RecordGameType gameType = RecordGameType::Free;
-  int level = 1;                // 1..50: built-in level, user level or challenge level
-  std::string run;              // a challenge run's name, shared by its levels' records; else empty
-  std::uint8_t players = 2;     // 2 or 3
-  std::uint8_t strength = 2;    // of the computers: 1 STUPID, 2 NORMAL, 3 EXPERT, 4 MASTER
+  int level = 1;  // 1..50: built-in level, user level or challenge level
+  // A challenge run's name, shared by its levels' records (1..40 printable ASCII characters, no
+  // quote or backslash: the writer puts '_' for those); empty for other games.
+  std::string run;
+  std::uint8_t players = 2;         // 2 or 3
+  std::uint8_t strength = 2;        // of the computers: 1 STUPID, 2 NORMAL, 3 EXPERT, 4 MASTER
   std::array<RecordSeat, 4> seats;  // [1..3]
-  std::uint8_t result = ResultUndecided;  // as the end-of-level check sets it; undecided: unfinished
-  Board start{};                // the position the level starts from (the 100-digit cell string)
+  std::uint8_t result =
+      ResultUndecided;  // as the end-of-level check sets it; undecided: unfinished
+  // The level's cells as it starts (the 100-digit cell string); blue's creatures of a two-player
+  // game may be left in, the replay empties their slots as the game does. A free game's or a
+  // challenge's start is the built-in level's.
+  Board start{};
   std::vector<RecordMove> moves;
   friend bool operator==(const GameRecord&, const GameRecord&) = default;
 };
 
 // A record is never longer than this; a longer text is refused by the reader.
 constexpr std::size_t RecordMaxBytes = 64 * 1024;
+// The moves a record keeps at most: whatever its tags, a record of this many moves fits in
+// RecordMaxBytes. The reader refuses more; a game going on longer (jumps back and forth) is
+// recorded up to here.
+constexpr std::size_t RecordMaxMoves = 4000;
 
 std::string WriteRecord(const GameRecord& record);
 
 // The record in `text`; nothing, with the reason in `error` when given, for a text that is not a
-// record (damaged, too long, from a newer version, an illegal move).
+// record (damaged, too long, from a newer version, an illegal move, a result the moves do not end
+// in). Tags of this version that the reader does not know are passed over.
 std::optional<GameRecord> ReadRecord(std::string_view text, std::string* error = nullptr);
+
+// A move as the record writes it: "d5" (a clone to column d, row 5), "f5-d5" (a jump), "--".
+std::string RecordMoveText(const RecordMove& move);
 
 // The position after each move played from the start by the rules (captures finished):
 // positions[0] is the start, positions[i] the board after move i. Also whose turn comes next.
 struct RecordReplay {
   std::vector<Board> positions;
-  std::vector<std::uint8_t> turnAfter;  // [i]: the player (1..3) to move after move i
+  // [i]: the player (1..3) to move in positions[i] (players without creatures skipped), so
+  // turnAfter[0] is the first player and turnAfter[i] the one after move i.
+  std::vector<std::uint8_t> turnAfter;
 };
-// Nothing when a move is not legal where it stands (a clone or jump its player cannot make, a pass
-// by a player who can move).
-std::optional<RecordReplay> ReplayRecord(const GameRecord& record);
+// Nothing, with the reason in `error` when given, when a move is not legal where it stands (a
+// clone or jump its player cannot make, a pass by a player who can move, a move after the end of
+// the level). A two-player game starts with blue's slots empty, as the game starts it.
+std::optional<RecordReplay> ReplayRecord(const GameRecord& record, std::string* error = nullptr);

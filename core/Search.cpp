@@ -67,6 +67,7 @@ class Searcher {
       : root_(root), me_(me), players_(players), limits_(limits), stop_(stop) {}
 
   SearchResult Run();
+  int ValueOf(BitMove m);
 
  private:
   int Node(const SearchPosition& p, std::uint64_t hash, int toMove, int depth, int alpha, int beta,
@@ -326,6 +327,20 @@ SearchResult Searcher::Run() {
   return result;
 }
 
+int Searcher::ValueOf(BitMove m) {
+  table_.assign(std::size_t{1} << 17, TableEntry{});
+  const SearchPosition child = ApplyMove(root_, me_, m);
+  const std::uint64_t hash = ChildHash(root_, HashOf(root_), {m, static_cast<std::uint8_t>(me_)});
+  const int next = NextPlayer(child, me_);
+  int value = 0;
+  for (int depth = 1; depth <= limits_.maxDepth; ++depth) {
+    const int score = Node(child, hash, next, depth - 1, -Infinity, Infinity, 1);
+    if (aborted_) break;
+    value = score;
+  }
+  return value;
+}
+
 }  // namespace
 
 SearchResult SearchMove(const Board& board, std::uint8_t colour, std::uint8_t playersInGame,
@@ -335,6 +350,18 @@ SearchResult SearchMove(const Board& board, std::uint8_t colour, std::uint8_t pl
   const int players = std::clamp<int>(playersInGame, 2, 3);
   Searcher searcher(PositionOf(board), me, std::max(players, me), limits, stop);
   return searcher.Run();
+}
+
+int SearchMoveValue(const Board& board, std::uint8_t colour, std::uint8_t playersInGame,
+                    const ComputerMove& move, const SearchLimits& limits) {
+  const int me = PlayerOf(colour);
+  if (me == 0 || (move.kind != MoveClone && move.kind != MoveJump)) return 0;
+  const int players = std::clamp<int>(playersInGame, 2, 3);
+  const BitMove m{static_cast<std::int8_t>(
+                      move.kind == MoveJump ? CellIndex(move.source.col, move.source.row) : -1),
+                  static_cast<std::int8_t>(CellIndex(move.target.col, move.target.row))};
+  Searcher searcher(PositionOf(board), me, std::max(players, me), limits, nullptr);
+  return searcher.ValueOf(m);
 }
 
 ComputerMove ChooseMove(const Board& board, std::uint8_t colour, int difficulty,

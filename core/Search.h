@@ -50,6 +50,15 @@ struct SearchResult {
 SearchResult SearchMove(const Board& board, std::uint8_t colour, std::uint8_t playersInGame,
                         const SearchLimits& limits = {}, const std::atomic<bool>* stop = nullptr);
 
+// What `move` (a clone or jump of the player with colour) is worth to that player: the position
+// after it searched to limits.maxDepth plies in all, the move itself the first, with the
+// evaluation and the three-player search of `limits`; the score SearchMove's root gives a move
+// searched that deep, from the mover's side. Every depth up to maxDepth is searched (no stop at a
+// decided level), so two moves of one position are valued alike. A node budget that runs out
+// gives the deepest finished depth's value. For looking back at games, not for play.
+int SearchMoveValue(const Board& board, std::uint8_t colour, std::uint8_t playersInGame,
+                    const ComputerMove& move, const SearchLimits& limits = {});
+
 // The computer player of every strength: 1..3 as specified, 4 MASTER.
 ComputerMove ChooseMove(const Board& board, std::uint8_t colour, int difficulty,
                         std::uint8_t playersInGame);

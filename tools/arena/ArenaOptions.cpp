@@ -2,14 +2,26 @@
 
 #include <cctype>
 
+#include "RecordAnalysis.h"
+
+static_assert(AnalysisDepth == 5 && MistakeLoss == 300 && MeanLossCap == 1000,
+              "the usage text names the analysis depth, the mistake and the mean loss's cap");
+
 const char* const ArenaUsage =
     "usage: kraklin-arena --players S1,S2[,S3] [--levels A-B] [--swap] [--per-level]\n"
     "       kraklin-arena --position FILE [--player red|purple|blue] [--strength S] "
     "[--in-game 2|3]\n"
+    "       kraklin-arena --analyse RECORD\n"
     "tuning MASTER: [--master-nodes N] [--master-search paranoid|best-reply]\n"
     "strengths: stupid, normal, expert, master\n"
     "A position file holds the 100-digit cell string of a level (row by row, as in the user level\n"
-    "file) and, on a second line, whose turn it is.\n";
+    "file) and, on a second line, whose turn it is.\n"
+    "--analyse prints each move of a game record (docs/RECORDS.md) with MASTER's value of the\n"
+    "position before it and of the move played, both searched 5 plies deep from the mover's side,\n"
+    "and MASTER's own choice. Values are in creatures: the search counts a creature as 100\n"
+    "hundredths, so a move worse than MASTER's choice by 300 or more (3 creatures) is marked a\n"
+    "mistake. \"win\" and \"loss\": the search sees the level decided. Each player's mean loss\n"
+    "counts a move at most 10 creatures.\n";
 
 namespace {
 
@@ -105,6 +117,10 @@ std::optional<ArenaOptions> ParseArenaOptions(const std::vector<std::string>& ar
       const auto v = value();
       if (!v) return std::nullopt;
       o.positionFile = *v;
+    } else if (a == "--analyse") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      o.analyseFile = *v;
     } else if (a == "--player") {
       const auto v = value();
       if (!v) return std::nullopt;
@@ -156,8 +172,8 @@ std::optional<ArenaOptions> ParseArenaOptions(const std::vector<std::string>& ar
       return std::nullopt;
     }
   }
-  if (!o.help && o.positionFile.empty() && o.strengths.empty()) {
-    error = "give --players or --position";
+  if (!o.help && o.positionFile.empty() && o.analyseFile.empty() && o.strengths.empty()) {
+    error = "give --players, --position or --analyse";
     return std::nullopt;
   }
   return o;

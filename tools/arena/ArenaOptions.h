@@ -13,6 +13,7 @@ struct ArenaOptions {
   bool swap = false;      // every seat order: two for two players, three rotations for three
   bool perLevel = false;  // a line per level
   std::string positionFile;
+  std::string analyseFile;   // a game record to look back at
   int positionPlayer = 0;    // 1..3; 0 takes the turn from the file
   int positionStrength = 0;  // 0: every strength
   int positionPlayers = 0;   // players in the game of the position; 0: those on the board

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "AnalysisReport.h"
 #include "ArenaOptions.h"
 #include "ArenaTable.h"
+#include "GameRecord.h"
 #include "Match.h"
+#include "RecordAnalysis.h"
 #include "Search.h"
 #include "UnitNiveaux.h"
 
@@ -147,6 +150,31 @@ int ShowPosition(const ArenaOptions& o) {
   return 0;
 }
 
+int AnalyseFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "kraklin-arena: cannot read %s\n", path.c_str());
+    return 2;
+  }
+  // One byte past the limit is enough for the reader to refuse a longer file.
+  std::string text(RecordMaxBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string error;
+  const auto record = ReadRecord(text, &error);
+  if (!record) {
+    std::fprintf(stderr, "kraklin-arena: %s: %s\n", path.c_str(), error.c_str());
+    return 2;
+  }
+  const auto analysis = AnalyseRecord(*record);
+  if (!analysis) {
+    std::fprintf(stderr, "kraklin-arena: %s: the moves do not replay\n", path.c_str());
+    return 2;
+  }
+  std::printf("%s", AnalysisReport(*record, *analysis, AnalysisDepth).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,5 +189,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   InitialiseLevelTable();
+  if (!options->analyseFile.empty()) return AnalyseFile(options->analyseFile);
   return options->positionFile.empty() ? RunMatches(*options) : ShowPosition(*options);
 }
