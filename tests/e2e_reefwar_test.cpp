@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "Computer.h"
+#include "KeptGame.h"
 #include "Processes.h"
 #include "Rules.h"
 #include "TempFolder.h"
@@ -110,6 +112,7 @@ class Game {
     const char* display = std::getenv("DISPLAY");
     env_ = {"DISPLAY=" + std::string(display ? display : ""), "SDL_VIDEODRIVER=x11",
             "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.Path() + "config",
+            "XDG_DATA_HOME=" + folder.Path() + "data",
             // The start window on this display too, whatever platform the test run chose.
             "QT_QPA_PLATFORM=xcb",
             // X, GL and font libraries keep memory to the end on purpose; the game's own leaks are
@@ -137,6 +140,11 @@ class Game {
     return status;
   }
   void Terminate() { kill(pid_, SIGTERM); }  // what the window system's close amounts to here
+  void Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
   std::string SettingsPath() const { return folder / "config/DRAVELON/KRAKLIN.ini"; }
 
   TempFolder folder;
@@ -380,6 +388,123 @@ TEST(EndToEnd, QuitInTheStartWindowOpensNoFullScreenAndWritesTheSettings) {
   EXPECT_FALSE(watch.FullScreenShown());
   EXPECT_EQ(ReadFileText(game.SettingsPath()), SettingsText({}));
   EXPECT_FALSE(FileExists(game.folder / "ScrShoot1.bmp"));
+}
+
+// The lower part of the screen, where the score panels show each player's count and the name of
+// the player to move: no creature bounces there, so two screenshots of one position without the
+// star field agree to the pixel (the pointer, parked in the bottom right corner, is left out).
+bool SamePanels(const engine::Surface& a, const engine::Surface& b) {
+  for (int y = 365; y < 470; ++y) {
+    for (int x = 0; x < 600; ++x) {
+      if (a.At(x, y) != b.At(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+TEST(EndToEnd, AGameKilledBetweenTwoMovesContinuesOnTheSameBoard) {
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
+  Game game;
+  // A free game on level 3: red a human, purple an EXPERT computer (OPTION1 free, 2 players,
+  // level 3, red human, purple computer, blue unused, EXPERT).
+  std::filesystem::create_directories(game.folder / "config/DRAVELON");
+  WriteFileText(game.SettingsPath(), SettingsText({"PLAYER2", "1 2 3 2 1 0 3", 7}));
+  game.Start();
+  std::vector<std::string> start = Lines(Xdotool("search --sync --onlyvisible --name '^KRAKLIN$'"));
+  ASSERT_EQ(start.size(), 1u) << "the start window did not appear";
+  Xdotool("windowfocus --sync " + start[0]);
+  Xdotool("key Return");
+  ASSERT_FALSE(WaitForKraklinWindow(start[0], 30000ms).empty());
+  Xdotool("key space");
+  Xdotool("key space");
+  int shots = 0;
+  engine::Surface shot;
+  const engine::Surface menuPicture = CatalogueImage("00-menu1.bmp");
+  ASSERT_TRUE(ScreenshotShowing(
+      game, &shots, &shot,
+      [&](const engine::Surface& s) {
+        int compared = 0;
+        return PictureDifferences(s, menuPicture, 175, 90, {}, &compared) == 0 && compared > 10000;
+      },
+      30000ms, "space"))
+      << "no main menu";
+  Xdotool("key Return");  // New game
+  const engine::Surface redPanel = CatalogueImage("38-tabrouge.bmp");
+  ASSERT_TRUE(ScreenshotShowing(
+      game, &shots, &shot,
+      [&](const engine::Surface& s) {
+        int compared = 0;
+        return PictureDifferences(s, redPanel, 0, 365, {}, &compared) == 0 && compared > 1000;
+      },
+      30000ms))
+      << "the level did not start";
+  // Red clicks EXPERT's move twice, purple (EXPERT too, which chooses without chance) answering:
+  // the test knows the board that results.
+  Board board = BuiltInLevel(3);
+  ForEachCell([&](int c, int r) {
+    if (board[c][r] == CellBlue) board[c][r] = CellEmpty;
+  });
+  const auto click = [](CellPos p) {
+    Xdotool("mousemove " + std::to_string(CellScreenX(p.col, p.row, 7) + 25) + " " +
+            std::to_string(CellScreenY(p.col, p.row, 7) + 20) + " click 1");
+  };
+  std::this_thread::sleep_for(4000ms);  // the level's start tune
+  for (int move = 0; move < 2; ++move) {
+    const ComputerMove red = ChooseComputerMove(board, CellRed, DifficultyExpert);
+    click(red.source);
+    std::this_thread::sleep_for(300ms);
+    click(red.target);
+    PlayMove(board, red, CellRed);
+    PlayMove(board, ChooseComputerMove(board, CellPurple, DifficultyExpert), CellPurple);
+    Xdotool("mousemove 639 479");
+    std::this_thread::sleep_for(3500ms);  // captures, purple's second and its captures
+  }
+  Xdotool("key s");  // no star field: the screen's background stays black
+  engine::Surface before;
+  ASSERT_TRUE(ScreenshotShowing(
+      game, &shots, &before, [](const engine::Surface&) { return true; }, 10000ms));
+  std::filesystem::copy_file(game.folder / ("ScrShoot" + std::to_string(shots) + ".bmp"),
+                             std::filesystem::temp_directory_path() / "kraklin-left.bmp",
+                             std::filesystem::copy_options::overwrite_existing);
+  game.Kill();
+  // The kept game is the board the moves made.
+  std::string notice;
+  const std::optional<KeptGame> kept =
+      LoadKeptGame(game.folder / "data/DRAVELON/KRAKLIN.continue", notice);
+  ASSERT_TRUE(kept.has_value()) << notice;
+  const std::optional<KeptPosition> position = PositionOf(kept->record);
+  ASSERT_TRUE(position.has_value());
+  EXPECT_EQ(position->board, board);
+  EXPECT_EQ(position->turn, 1);
+
+  // The new run numbers its screenshots from 1 again.
+  for (int n = 1; n <= shots; ++n) {
+    std::filesystem::remove(game.folder / ("ScrShoot" + std::to_string(n) + ".bmp"));
+  }
+  shots = 0;
+
+  // Started again: CONTINUE, the first control of the strip under HOW TO PLAY (the panel's strip
+  // starts at (16, 341), the panel at (8, 8)).
+  game.Start();
+  start = Lines(Xdotool("search --sync --onlyvisible --name '^KRAKLIN$'"));
+  ASSERT_EQ(start.size(), 1u) << "the start window did not appear again";
+  Xdotool("mousemove --sync --window " + start[0] + " 60 359 click 1");
+  ASSERT_FALSE(WaitForKraklinWindow(start[0], 30000ms).empty()) << "CONTINUE opened nothing";
+  Xdotool("mousemove 639 479");
+  Xdotool("key s");
+  engine::Surface after;
+  const bool same = ScreenshotShowing(
+      game, &shots, &after, [&](const engine::Surface& s) { return SamePanels(s, before); },
+      20000ms);
+  // Kept for a person to look at: the last screenshot after CONTINUE.
+  std::error_code ignored;
+  std::filesystem::copy_file(game.folder / ("ScrShoot" + std::to_string(shots) + ".bmp"),
+                             std::filesystem::temp_directory_path() / "kraklin-continued.bmp",
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+  ASSERT_TRUE(same) << "the counts and the player to move after CONTINUE are not those left ("
+                    << shots << " screenshots)";
+  game.Terminate();
+  EXPECT_NE(game.WaitForExit(15000ms), -1);
 }
 
 }  // namespace
