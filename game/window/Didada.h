@@ -254,6 +254,8 @@ class TForm1 : public engine::GameHandlers {
   // Opens the kept game straight on its position, the menu hidden; false when it cannot be
   // played (the caller then starts as usual).
   bool ContinueKeptGame(const KeptGame& kept);
+  // No credits, no title, no menu: a game on the screen at once (continuing, a replay).
+  void OpenStraightOnTheBoard();
   std::optional<KeptGame> pendingContinue;  // taken by EcranInitialize
 
   // --- a game record replayed (DidadaReplay.cpp) ---

@@ -141,6 +141,17 @@ void TForm1::KeepLevelDecided() {
   fileWriter.Remove(KeptGamePath());
 }
 
+void TForm1::OpenStraightOnTheBoard() {
+  TimerPresent.SetEnabled(false);
+  phase.TitleReached = true;
+  phase.MenuShown = false;
+  phase.OptionsShown = false;
+  phase.DemoRunning = false;
+  phase.GameOverShown = false;
+  phase.ChallengeFinished = false;
+  phase.GameInProgress = true;
+}
+
 bool TForm1::ContinueKeptGame(const KeptGame& kept) {
   const GameRecord& r = kept.record;
   const std::optional<KeptPosition> position = PositionOf(r);
@@ -159,15 +170,7 @@ bool TForm1::ContinueKeptGame(const KeptGame& kept) {
     if (!r.seats[p].name.empty()) settings.playerName[p] = r.seats[p].name;
   }
 
-  // Straight into the game: no credits, no title, no menu.
-  TimerPresent.SetEnabled(false);
-  phase.TitleReached = true;
-  phase.MenuShown = false;
-  phase.OptionsShown = false;
-  phase.DemoRunning = false;
-  phase.GameOverShown = false;
-  phase.ChallengeFinished = false;
-  phase.GameInProgress = true;
+  OpenStraightOnTheBoard();
 
   play.playersInGame = r.players;
   for (int p = 1; p <= PlayerCountMax; ++p) play.isComputer[p] = r.seats[p].computer;

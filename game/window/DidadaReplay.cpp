@@ -11,14 +11,7 @@ namespace reefwar {
 bool TForm1::StartReplay(const GameRecord& record, bool quitAtEnd) {
   std::optional<RecordReplay> positions = ReplayRecord(record);
   if (!positions || positions->positions.empty()) return false;
-  TimerPresent.SetEnabled(false);
-  phase.TitleReached = true;
-  phase.MenuShown = false;
-  phase.OptionsShown = false;
-  phase.DemoRunning = false;
-  phase.GameOverShown = false;
-  phase.ChallengeFinished = false;
-  phase.GameInProgress = true;
+  OpenStraightOnTheBoard();
 
   play.playersInGame = record.players;
   for (int p = 1; p <= PlayerCountMax; ++p) {
