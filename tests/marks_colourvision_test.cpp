@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "Catalogue.h"
 #include "ColourVision.h"
 #include "Didada.h"
 #include "GameCatalogue.h"
@@ -127,6 +128,28 @@ TEST_F(ColourVisionOfMarks, EveryTwoPlayersDifferClearlyInEveryVision) {
                            std::to_string(second),
                        std::to_string(pixels));
       }
+    }
+  }
+}
+
+// The two target marks differ without colour too (a filled yellow top against a yellow rim round
+// a dark slot), with or without MARKS: the same measure and margin as the creatures, over the
+// slot's outline.
+TEST_F(ColourVisionOfMarks, CloneAndJumpTargetsDifferInEveryVision) {
+  for (const bool marks : {false, true}) {
+    form.settings.marks = marks;
+    std::array<Picture, 2> pictures;
+    for (int k = 0; k < 2; ++k) {
+      form.play.board = {};
+      form.play.board[1][1] = k == 0 ? CellCloneTarget : CellJumpTarget;
+      engine_->Fill(0);
+      form.play.CreatureCount = {};
+      form.DrawBoardAndCount();
+      pictures[std::size_t(k)] = Cut(7, 32, image::Slot);
+    }
+    for (const Vision vision : Simulated) {
+      EXPECT_GE(DifferingPixels(pictures[0], pictures[1], vision, Threshold, Reach), Margin)
+          << Name(vision) << (marks ? ", marks on" : ", marks off");
     }
   }
 }
