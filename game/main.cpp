@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "AfterFirstPaint.h"
@@ -19,33 +21,59 @@
 
 namespace {
 
+// Qt and the start window, kept from the start window until the game's first frame is on screen:
+// closing them would hold up START GAME's first picture.
+struct StartWindow {
+  int argc = 1;  // the program takes no arguments, and Qt is given none; Qt keeps both
+  char* argv[2] = {nullptr, nullptr};
+  std::unique_ptr<QApplication> application;
+  std::unique_ptr<TForm2> window;
+
+  void Close() {
+    window.reset();  // before the application
+    application.reset();
+  }
+};
+
 // Shows the start window modally; true when the player chose QUIT there, after the game window's
-// close has written the settings. Qt lives only this long: the game's window shows afterwards,
-// prepared (hidden) while the player reads the start window, so that START GAME shows the first
-// picture at once.
-bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngine& display) {
+// close has written the settings. The game's window shows afterwards, prepared (hidden) while the
+// player reads the start window, so that START GAME shows the first picture at once. The window
+// shows before the catalogue is read: the catalogue is read once it has painted itself, and a
+// missing or damaged file closes it and is thrown here, before the game can start. `qt` keeps Qt
+// for the caller to close.
+bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngine& display,
+                      const std::function<void()>& loadCatalogue, StartWindow& qt) {
   // Qt takes the user's locale for the whole process; the game runs in the one it had before.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
-  bool quit = false;
-  {
-    int argc = 1;  // the program takes no arguments, and Qt is given none
-    char* argv[] = {programName, nullptr};
-    const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
-    startup::LinkToDesktopEntry("com.dravelon.Kraklin");
-    TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(form.settingsNotice));
-    start.OfferMarks(form.settings.marks, [&form](bool on) { form.settings.marks = on; });
-    startup::AfterFirstPaint(start, [&display, &locale] {
-      // SDL takes its window's text encoding and input method from the locale it opens in.
-      const std::string qtLocale = std::setlocale(LC_ALL, nullptr);
-      std::setlocale(LC_ALL, locale.c_str());
-      display.PrepareDisplay();
-      std::setlocale(LC_ALL, qtLocale.c_str());
-    });
-    start.exec();
-    quit = start.QuitChosen();
-  }
+  qt.argv[0] = programName;
+  qt.application = startup::OpenApplication(qt.argc, qt.argv, "reefwar", "the game");
+  startup::LinkToDesktopEntry("com.dravelon.Kraklin");
+  qt.window = std::make_unique<TForm2>([&form] { form.FormClose(); },
+                                       QString::fromStdString(form.settingsNotice));
+  TForm2& start = *qt.window;
+  start.OfferMarks(form.settings.marks, [&form](bool on) { form.settings.marks = on; });
+  std::exception_ptr failure;
+  startup::AfterFirstPaint(start, [&] {
+    try {
+      loadCatalogue();
+    } catch (...) {
+      failure = std::current_exception();
+      start.done(0);
+      return;
+    }
+    // SDL takes its window's text encoding and input method from the locale it opens in.
+    const std::string qtLocale = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, locale.c_str());
+    display.PrepareDisplay();
+    std::setlocale(LC_ALL, qtLocale.c_str());
+  });
+  start.exec();
   std::setlocale(LC_ALL, locale.c_str());
-  return quit;
+  if (failure) {
+    qt.Close();  // the message box opens Qt again
+    std::rethrow_exception(failure);
+  }
+  return start.QuitChosen();
 }
 
 // Says why the game cannot start: one line on standard error, and a message box when there is a
@@ -71,19 +99,30 @@ int main(int, char** argv) {
   try {
     InitialiseLevelTable();
     engine::SdlEngine display;  // shows its window only in Run; the title is "KRAKLIN"
-    display.LoadCatalogue(assetsFolder, GameCatalogue());
+    // Read while the start window shows; once, and always before the game starts.
+    bool catalogueRead = false;
+    const auto loadCatalogue = [&] {
+      if (catalogueRead) return;
+      display.LoadCatalogue(assetsFolder, GameCatalogue());
+      catalogueRead = true;
+    };
     display.SetWindowIcon(assetsFolder + "/icon.bmp");
     // Reads the settings; the user level file is looked for where the editor keeps it.
     reefwar::TForm1 form(display,
                          reefwar::GamePaths{SettingsFilePath(), UserLevelFolder(programFolder)});
-    // Qt would abort without a display; say so before trying.
+    // Qt would abort without a display; say so before trying (a damaged file first, as it is
+    // said first where there is a display).
     if (!startup::DisplayNamed(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                std::getenv("WAYLAND_DISPLAY"))) {
+      loadCatalogue();
       std::fprintf(stderr, "reefwar: %s\n",
                    startup::DisplayFailureText(nullptr, nullptr, nullptr, "the game").c_str());
       return 1;
     }
-    if (StartWindowQuits(argv[0], form, display)) return 0;
+    StartWindow qt;
+    if (StartWindowQuits(argv[0], form, display, loadCatalogue, qt)) return 0;
+    loadCatalogue();  // when the start window closed before it painted
+    display.AfterFirstFrame([&qt] { qt.Close(); });
     return display.Run(form);
   } catch (const engine::AssetError& e) {
     return CannotStart(argv[0], startup::AssetFailureText(e.what()));
