@@ -66,6 +66,7 @@ TEST(BackgroundSearch, CancelStopsTheSearchWithinAFewPositions) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!stop.load() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
     sawStop = stop.load();
+    if (!sawStop) return ComputerMove{};  // never asked: the test fails on sawStop
     SearchLimits unlimited;
     unlimited.nodes = std::int64_t(1) << 50;
     const SearchResult r = SearchMove(b, colour, players, unlimited, &stop);
@@ -91,9 +92,19 @@ TEST(BackgroundSearch, NotReadyWhileTheSearchRuns) {
     return answer;
   });
   search.Start(BuiltInLevel(1), CellRed, 2);
+  // The worker is let go however the test ends, so that a failure cannot hang it.
+  struct Release {
+    std::latch& latch;
+    bool done = false;
+    void operator()() {
+      if (!done) latch.count_down();
+      done = true;
+    }
+    ~Release() { (*this)(); }
+  } letGo{release};
   for (int i = 0; i < 1000; ++i) ASSERT_FALSE(search.Ready()) << "before the search ended";
   EXPECT_TRUE(search.StartedNotTaken());
-  release.count_down();
+  letGo();
   while (!search.Ready()) std::this_thread::yield();
   EXPECT_TRUE(finished.load());
   EXPECT_EQ(search.Take(), answer);
