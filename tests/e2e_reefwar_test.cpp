@@ -289,6 +289,8 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
   EXPECT_TRUE(watch.FullScreenShown());
   EXPECT_EQ(WindowClass(display), entryClass);
   EXPECT_TRUE(WindowHasIcon(display));
+  // A desktop's window manager gives the new window the keyboard; this bare display has none.
+  Xdotool("windowfocus --sync " + display);
   Xdotool("key space");  // credits -> title
   Xdotool("key space");  // title -> the main menu
 
@@ -414,7 +416,10 @@ TEST(EndToEnd, AGameKilledBetweenTwoMovesContinuesOnTheSameBoard) {
   ASSERT_EQ(start.size(), 1u) << "the start window did not appear";
   Xdotool("windowfocus --sync " + start[0]);
   Xdotool("key Return");
-  ASSERT_FALSE(WaitForKraklinWindow(start[0], 30000ms).empty());
+  const std::string display = WaitForKraklinWindow(start[0], 30000ms);
+  ASSERT_FALSE(display.empty());
+  // A desktop's window manager gives the new window the keyboard; this bare display has none.
+  Xdotool("windowfocus --sync " + display);
   Xdotool("key space");
   Xdotool("key space");
   int shots = 0;
@@ -489,7 +494,9 @@ TEST(EndToEnd, AGameKilledBetweenTwoMovesContinuesOnTheSameBoard) {
   start = Lines(Xdotool("search --sync --onlyvisible --name '^KRAKLIN$'"));
   ASSERT_EQ(start.size(), 1u) << "the start window did not appear again";
   Xdotool("mousemove --sync --window " + start[0] + " 60 359 click 1");
-  ASSERT_FALSE(WaitForKraklinWindow(start[0], 30000ms).empty()) << "CONTINUE opened nothing";
+  const std::string continued = WaitForKraklinWindow(start[0], 30000ms);
+  ASSERT_FALSE(continued.empty()) << "CONTINUE opened nothing";
+  Xdotool("windowfocus --sync " + continued);
   Xdotool("mousemove 639 479");
   Xdotool("key s");
   engine::Surface after;
