@@ -93,7 +93,9 @@ bool ValidDate(std::string_view d) {
          TwoDigits(d, 14) <= 59;
 }
 
-std::string CleanName(std::string_view name) {
+}  // namespace
+
+std::string RecordSeatName(std::string_view name) {
   std::string out;
   for (const char c : name.substr(0, NameMax)) {
     if (c >= 'a' && c <= 'z') {
@@ -104,6 +106,8 @@ std::string CleanName(std::string_view name) {
   }
   return out;
 }
+
+namespace {
 
 std::string CleanRun(std::string_view run) {
   std::string out(run.substr(0, RunMax));
@@ -419,7 +423,7 @@ std::string WriteRecord(const GameRecord& record) {
   Tag(out, "Players", std::to_string(record.players));
   Tag(out, "Strength", record.strength <= StrengthMax ? StrengthWords[record.strength] : "?");
   for (int p = 1; p <= std::min<int>(record.players, PlayerCountMax); ++p) {
-    Tag(out, SeatTags[p], CleanName(record.seats[p].name),
+    Tag(out, SeatTags[p], RecordSeatName(record.seats[p].name),
         record.seats[p].computer ? "computer" : "human");
   }
   Tag(out, "Result", ResultText(record.result));

@@ -70,6 +70,10 @@ std::string WriteRecord(const GameRecord& record);
 // in). Tags of this version that the reader does not know are passed over.
 std::optional<GameRecord> ReadRecord(std::string_view text, std::string* error = nullptr);
 
+// A player's name as a record keeps it (and the writer writes it): small letters become capitals,
+// any other character outside A-Z, 0-9 and space a space, at most 7 characters.
+std::string RecordSeatName(std::string_view name);
+
 // A move as the record writes it: "d5" (a clone to column d, row 5), "f5-d5" (a jump), "--".
 std::string RecordMoveText(const RecordMove& move);
 

@@ -40,13 +40,9 @@ std::optional<GameRecord> ReplayableRecord(const std::string& path, std::string&
                                                  : profile::ReadProblem(path, status, errorNumber);
     return std::nullopt;
   }
+  // The reader plays every move by the rules: a record it reads can be replayed.
   std::optional<GameRecord> record = ReadRecord(text, &why);
-  if (!record) {
-    why = path + " is not a game record that can be replayed: " + why;
-  } else if (!ReplayRecord(*record)) {
-    why = path + ": its moves do not follow the rules";
-    record.reset();
-  }
+  if (!record) why = path + " is not a game record that can be replayed: " + why;
   return record;
 }
 

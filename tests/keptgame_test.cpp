@@ -111,13 +111,6 @@ TEST(KeptGame, DescribedInOneLine) {
             "Challenge, level 1, red to move, 0 moves, 2026-12-17 14:02");
 }
 
-TEST(RecordNames, NamesInTheRecordsAlphabet) {
-  EXPECT_EQ(RecordName("ANNA"), "ANNA");
-  EXPECT_EQ(RecordName("JO-ANNA"), "JO ANNA");
-  EXPECT_EQ(RecordName("ABCDEFGHIJ"), "ABCDEFG");
-  EXPECT_EQ(RecordName("a\"b"), "   ");
-}
-
 TEST(RecordNames, FileNamesSortByDate) {
   EXPECT_EQ(RecordFileName("2026-12-17 14:02:33", "free", 12), "2026-12-17_14-02-33_free-12.krec");
   EXPECT_EQ(RecordFileName("2026-12-17 14:02:33", "challenge", 3, 2),

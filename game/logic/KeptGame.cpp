@@ -5,32 +5,20 @@
 
 #include "Profile.h"
 #include "SettingsStore.h"
+#include "UserLevelFile.h"
 
 namespace {
 
 constexpr std::string_view Heading = "KRAKLIN game in progress";
 constexpr int FormatVersion = 1;
 
-// The 100 digits of a board's cells 1..10 x 1..10, row by row, as the user level file has them.
-std::string CellDigits(const Board& board) {
-  std::string digits;
-  for (int r = 1; r <= BoardSide; ++r) {
-    for (int c = 1; c <= BoardSide; ++c) digits += char('0' + board[c][r]);
-  }
-  return digits;
-}
-
+// A turn start's cells as the user level file writes a level: slots and creatures only, no mark
+// and no creature changing colour (DecodeLevelString stops at any other digit).
 std::optional<Board> BoardOfDigits(std::string_view digits) {
-  if (digits.size() != std::size_t(BoardSide * BoardSide)) return std::nullopt;
   Board board{};
-  for (int r = 1; r <= BoardSide; ++r) {
-    for (int c = 1; c <= BoardSide; ++c) {
-      const char d = digits[std::size_t((r - 1) * BoardSide + (c - 1))];
-      const std::uint8_t code = std::uint8_t(d - '0');
-      // A turn start holds slots and creatures only: no marks, no creature changing colour.
-      if (code != CellNone && code != CellEmpty && !IsCreature(code)) return std::nullopt;
-      board[c][r] = code;
-    }
+  if (digits.size() != std::size_t(BoardSide * BoardSide) ||
+      DecodeLevelString(digits, board) != BoardSide * BoardSide) {
+    return std::nullopt;
   }
   return board;
 }
@@ -83,7 +71,7 @@ std::string WriteKeptGame(const KeptGame& kept) {
   text += "undo " + std::to_string(kept.undo.size()) + "\n";
   for (const TurnStart& s : kept.undo) {
     text += std::to_string(int{s.turn}) + " " + std::to_string(s.moves) + " " +
-            CellDigits(s.board) + "\n";
+            MakeLevelString(s.board) + "\n";
   }
   text += "record\n";
   text += WriteRecord(kept.record);
@@ -143,7 +131,6 @@ std::optional<KeptGame> ReadKeptGame(std::string_view text, std::string* error) 
   for (const TurnStart& s : kept.undo) {
     if (s.moves > kept.record.moves.size()) return fail("its undo history is damaged");
   }
-  if (!PositionOf(kept.record)) return fail("its moves do not follow the rules");
   return kept;
 }
 

@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-std::string RecordName(std::string_view name) {
-  std::string out;
-  for (const char ch : name.substr(0, 7)) {
-    const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ';
-    out += ok ? ch : ' ';
-  }
-  return out;
-}
-
 std::string LocalDateTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

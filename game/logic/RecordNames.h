@@ -1,14 +1,10 @@
 #pragma once
-// Names and dates of game records: a player's name in the record's alphabet, the date a record
-// carries, and the file name of a level's record in the records folder.
+// Dates and file names of game records: the date a record carries, and the file name of a
+// level's record in the records folder.
 #include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The name as a record keeps it: A-Z, 0-9 and spaces only (other characters become spaces), at
-// most 7 characters.
-std::string RecordName(std::string_view name);
 
 // "2026-12-17 14:02:33" for `when` in local time; the record's date is its first 16 characters.
 std::string LocalDateTime(std::time_t when);

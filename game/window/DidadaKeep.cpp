@@ -61,7 +61,7 @@ void TForm1::KeepLevelStart() {
   r.players = play.playersInGame;
   r.strength = play.difficulty;
   for (int p = 1; p <= PlayerCountMax; ++p) {
-    r.seats[p] = {play.isComputer[p], RecordName(PlayerNameShown(p))};
+    r.seats[p] = {play.isComputer[p], RecordSeatName(PlayerNameShown(p))};
   }
   r.start = play.board;
   effaceselection(r.start);

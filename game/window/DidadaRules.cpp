@@ -1,6 +1,7 @@
 // Level start, the pointer over the board, moves and captures, turns and the end of a level.
 #include <algorithm>
 
+#include "BoardCursor.h"
 #include "Catalogue.h"
 #include "Didada.h"
 #include "Rules.h"
@@ -192,7 +193,7 @@ void TForm1::CaptureDelai() {
 void TForm1::Skip(std::uint8_t colour) {
   if (CanMove(play.board, colour)) return;
   // A player whose creatures are all gone is skipped, not passing: nothing to tell or record.
-  const bool hasCreatures = !ForEachCell([&](int c, int r) { return play.board[c][r] != colour; });
+  const bool hasCreatures = !FirstCellHolding(play.board, colour).IsNone();
   if (phase.GameInProgress && !phase.DemoRunning) {
     PlayRulesSound(sound::Pass);
     if (hasCreatures) passNotice = {PlayerOf(colour), engine.Now(), play.turnSerial};
