@@ -209,26 +209,6 @@ std::optional<CellPos> ParseCell(std::string_view s) {
   return CellPos{static_cast<std::uint8_t>(s[0] - 'a' + 1), static_cast<std::uint8_t>(*row)};
 }
 
-std::optional<RecordMove> ParseMove(std::string_view s) {
-  RecordMove m;
-  if (s == "--") return m;
-  const std::size_t dash = s.find('-');
-  if (dash == std::string_view::npos) {
-    const auto target = ParseCell(s);
-    if (!target) return std::nullopt;
-    m.kind = RecordMove::Kind::Clone;
-    m.target = *target;
-    return m;
-  }
-  const auto source = ParseCell(s.substr(0, dash));
-  const auto target = ParseCell(s.substr(dash + 1));
-  if (!source || !target) return std::nullopt;
-  m.kind = RecordMove::Kind::Jump;
-  m.source = *source;
-  m.target = *target;
-  return m;
-}
-
 bool Blank(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
@@ -260,7 +240,7 @@ bool ParseMoves(std::string_view text, std::vector<RecordMove>& moves, std::stri
     const std::size_t moveStart = i;
     while (i < text.size() && !Blank(text[i])) ++i;
     const std::string_view token = text.substr(moveStart, i - moveStart);
-    const auto move = ParseMove(token);
+    const auto move = ParseRecordMove(token);
     if (!move) {
       why = "move " + std::to_string(number) + " \"" + std::string(token.substr(0, 16)) +
             "\" is not a clone (d5), a jump (f5-d5) or a pass (--)";
@@ -400,6 +380,26 @@ bool TakeTags(const std::array<std::optional<TagLine>, TagCount>& tags, GameReco
 }
 
 }  // namespace
+
+std::optional<RecordMove> ParseRecordMove(std::string_view s) {
+  RecordMove m;
+  if (s == "--") return m;
+  const std::size_t dash = s.find('-');
+  if (dash == std::string_view::npos) {
+    const auto target = ParseCell(s);
+    if (!target) return std::nullopt;
+    m.kind = RecordMove::Kind::Clone;
+    m.target = *target;
+    return m;
+  }
+  const auto source = ParseCell(s.substr(0, dash));
+  const auto target = ParseCell(s.substr(dash + 1));
+  if (!source || !target) return std::nullopt;
+  m.kind = RecordMove::Kind::Jump;
+  m.source = *source;
+  m.target = *target;
+  return m;
+}
 
 std::string RecordMoveText(const RecordMove& move) {
   switch (move.kind) {

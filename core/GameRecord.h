@@ -77,6 +77,27 @@ std::string RecordSeatName(std::string_view name);
 // A move as the record writes it: "d5" (a clone to column d, row 5), "f5-d5" (a jump), "--".
 std::string RecordMoveText(const RecordMove& move);
 
+// The move of RecordMoveText's text ("d5", "f5-d5", "--"); nothing for any other text.
+std::optional<RecordMove> ParseRecordMove(std::string_view text);
+
+// A level played by the rules one record move at a time, as ReplayRecord plays a record: turn
+// order, players without creatures skipped, a pass only by a player who cannot move, captures
+// finished, the level decided as the game decides it (the stuck rule included).
+struct RecordPlay {
+  Board board{};
+  std::uint8_t players = 2;
+  int slots = 0;
+  std::uint8_t turn = 1;                  // the player to move, players without creatures skipped
+  std::uint8_t result = ResultUndecided;  // the level's result once decided; no move after it
+};
+// The level of `record` as it starts (its moves not played); nothing, with the reason, for a
+// player count or a start cell the game does not have.
+std::optional<RecordPlay> StartRecordPlay(const GameRecord& record, std::string* error = nullptr);
+// Plays `move` for play.turn: false, with the reason and `play` unchanged, when it is not legal
+// there (a clone or jump that player cannot make, a pass by a player who can move, a move after
+// the end of the level).
+bool PlayRecordMove(RecordPlay& play, const RecordMove& move, std::string* error = nullptr);
+
 // The position after each move played from the start by the rules (captures finished):
 // positions[0] is the start, positions[i] the board after move i. Also whose turn comes next.
 struct RecordReplay {

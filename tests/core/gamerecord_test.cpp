@@ -93,6 +93,57 @@ TEST(GameRecord, RowGameReplaysAsWorkedOut) {
   EXPECT_EQ(replay->turnAfter, (std::vector<std::uint8_t>{1, 2, 1, 2, 1, 2, 1}));
 }
 
+TEST(GameRecord, RowGamePlayedOneMoveAtATime) {
+  // The same game as a table plays it: each move checked where it stands, a move that is not
+  // legal refused with nothing changed.
+  GameRecord record = RowGame();
+  record.moves.clear();
+  record.result = ResultUndecided;
+  auto play = StartRecordPlay(record);
+  ASSERT_TRUE(play.has_value());
+  EXPECT_EQ(play->turn, 1);
+  EXPECT_EQ(play->slots, 6);
+  const std::vector<std::string> rows = {"RERRRP", "RERRRP", "RRRERP",
+                                         "RRPPPE", "RRPPPE", "RRPPPP"};
+  const std::vector<std::uint8_t> turns = {2, 1, 2, 1, 2, 1};
+  // Before each move: f5 is taken; purple has no creature next to b5; red and purple can move
+  // and may not pass; c5 is taken; a5 is red's.
+  const std::vector<RecordMove> refused = {Clone(6, 5), Clone(2, 5), Pass(),
+                                           Pass(),      Clone(3, 5), Jump(1, 5, 3, 5)};
+  for (std::size_t i = 0; i < kRowGame.size(); ++i) {
+    const RecordPlay before = *play;
+    std::string why;
+    EXPECT_FALSE(PlayRecordMove(*play, refused[i], &why)) << i;
+    EXPECT_FALSE(why.empty()) << i;
+    EXPECT_EQ(play->board, before.board) << i;
+    EXPECT_EQ(play->turn, before.turn) << i;
+    ASSERT_TRUE(PlayRecordMove(*play, kRowGame[i], &why)) << i << why;
+    EXPECT_EQ(Row5(play->board), rows[i]) << i;
+    EXPECT_EQ(play->turn, turns[i]) << i;
+    EXPECT_EQ(play->result, i + 1 < kRowGame.size() ? ResultUndecided : ResultPurpleWins) << i;
+  }
+  EXPECT_FALSE(PlayRecordMove(*play, Pass()));  // after the end of the level
+}
+
+TEST(GameRecord, MoveTexts) {
+  const struct {
+    const char* text;
+    std::optional<RecordMove> move;
+  } cases[] = {
+      {"d5", Clone(4, 5)},   {"j10", Clone(10, 10)}, {"f5-d5", Jump(6, 5, 4, 5)},
+      {"--", Pass()},        {"", std::nullopt},     {"k1", std::nullopt},
+      {"a0", std::nullopt},  {"a11", std::nullopt},  {"D5", std::nullopt},
+      {"d5-", std::nullopt}, {"-d5", std::nullopt},  {"d5-f5-h5", std::nullopt},
+      {"d05", std::nullopt}, {"-", std::nullopt},    {"d5 ", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseRecordMove(c.text), c.move) << c.text;
+    if (c.move) {
+      EXPECT_EQ(RecordMoveText(*c.move), c.text);
+    }
+  }
+}
+
 TEST(GameRecord, HandWrittenTextReadsAsItsRecord) {
   std::string error;
   const auto read = ReadRecord(kRowGameText, &error);
