@@ -8,14 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "Address.h"
 #include "AfterFirstPaint.h"
+#include "CommandLine.h"
 #include "Didada.h"
 #include "GameCatalogue.h"
 #include "KeptGame.h"
+#include "OnlineDialog.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
 #include "QtStartup.h"
 #include "RecordNames.h"
+#include "SeatTicket.h"
+#include "Secrets.h"
 #include "SettingsStore.h"
 #include "StartWindow.h"
 #include "StartupText.h"
@@ -44,6 +49,22 @@ std::optional<GameRecord> ReplayableRecord(const std::string& path, std::string&
   std::optional<GameRecord> record = ReadRecord(text, &why);
   if (!record) why = path + " is not a game record that can be replayed: " + why;
   return record;
+}
+
+// The seat token kept from an earlier join of the table at `address` (as typed) with `code`; empty
+// when there is none.
+std::string KeptSeatToken(const std::string& ticketPath, const std::string& address,
+                          const std::string& code) {
+  if (ticketPath.empty()) return {};
+  std::string text;
+  constexpr std::size_t TicketMaxBytes = 4096;
+  if (profile::ReadWholeFile(ticketPath, text, nullptr, TicketMaxBytes) !=
+      profile::ReadStatus::Ok) {
+    return {};
+  }
+  const std::optional<SeatTicket> ticket = ReadSeatTicket(text);
+  if (!ticket || ticket->address != address || ticket->code != code) return {};
+  return ticket->token;
 }
 
 // "2026-12-17" for today and yesterday, as game records write dates.
@@ -78,6 +99,19 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
         return QString();
       });
     }
+    start.OfferOnline([&form](QWidget* parent) {
+      OnlineDialog dialog(
+          QString::fromStdString(form.settings.playerName[1]),
+          [&form](const std::string& address, const std::string& code) {
+            return KeptSeatToken(form.SeatTicketPath(), address, code);
+          },
+          parent);
+      if (dialog.exec() != QDialog::Accepted || !dialog.session) return false;
+      form.pendingJoin =
+          reefwar::TForm1::PendingJoin{dialog.request, dialog.typedAddress.toStdString(),
+                                       std::move(dialog.session), std::move(dialog.early)};
+      return true;
+    });
     if (kept) {
       const std::time_t now = std::time(nullptr);
       start.OfferContinue(
@@ -110,18 +144,31 @@ int CannotStart(char* programName, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string argumentError;
+  const std::optional<GameArguments> arguments =
+      ParseGameArguments(std::vector<std::string>(argv + 1, argv + argc), argumentError);
+  if (!arguments) {
+    std::fprintf(stderr, "reefwar: %s\n%s\n", argumentError.c_str(), GameUsage);
+    return 2;
+  }
   // reefwar --replay RECORD: the record on the full screen, without the start window.
   std::optional<GameRecord> replay;
-  if (argc >= 2 && std::string_view(argv[1]) == "--replay") {
-    if (argc != 3) {
-      std::fprintf(stderr, "reefwar: usage: reefwar [--replay RECORD]\n");
-      return 2;
-    }
+  if (!arguments->replay.empty()) {
     std::string why;
-    replay = ReplayableRecord(argv[2], why);
+    replay = ReplayableRecord(arguments->replay, why);
     if (!replay) {
       std::fprintf(stderr, "reefwar: %s\n", why.c_str());
       return 1;
+    }
+  }
+  // reefwar --join ADDRESS --code CODE: straight onto a table of another machine.
+  std::optional<net::Address> joinAddress;
+  if (arguments->join) {
+    joinAddress = net::ParseAddress(arguments->address, net::DefaultPort);
+    if (!joinAddress) {
+      std::fprintf(stderr, "reefwar: %s is not an address: write HOST, HOST:PORT or [IPv6]:PORT\n",
+                   arguments->address.c_str());
+      return 2;
     }
   }
   // Whatever goes wrong, the program ends with a message, never silently.
@@ -155,6 +202,17 @@ int main(int argc, char** argv) {
     if (replay) {
       form.pendingReplay = std::move(replay);
       form.pendingReplayQuits = true;
+      return display.Run(form);
+    }
+    if (joinAddress) {
+      const std::string code = net::NormaliseJoinCode(arguments->code);
+      const std::string name =
+          arguments->name.empty() ? form.settings.playerName[1] : arguments->name;
+      const std::string token =
+          arguments->watch ? std::string()
+                           : KeptSeatToken(form.SeatTicketPath(), arguments->address, code);
+      form.pendingJoin = reefwar::TForm1::PendingJoin{
+          {*joinAddress, code, name, token, arguments->watch}, arguments->address, nullptr, {}};
       return display.Run(form);
     }
     if (StartWindowQuits(argv[0], form, display, std::move(kept), keptNotice)) return 0;

@@ -547,7 +547,7 @@ std::string TemporaryName(std::string_view base, long pid, unsigned serial) {
   return name;
 }
 
-Result ReplaceFileAtomically(const std::string& path, std::string_view data) {
+Result ReplaceFileAtomically(const std::string& path, std::string_view data, FileAccess access) {
   const std::string folder = ParentFolder(path);
   const std::size_t slash = path.rfind('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -560,6 +560,11 @@ Result ReplaceFileAtomically(const std::string& path, std::string_view data) {
   std::string temp;
   int e = 0;
   const struct stat* keep = hadFile ? &old : nullptr;
+  struct stat ownerOnly {};
+  if (access == FileAccess::OwnerOnly) {
+    ownerOnly.st_mode = S_IFREG | S_IRUSR | S_IWUSR;
+    keep = &ownerOnly;
+  }
   TempOutcome outcome = WriteUnnamed(folder, base, data, keep, temp, e);
   if (outcome == TempOutcome::Unsupported) outcome = WriteNamed(folder, base, data, keep, temp, e);
   if (outcome == TempOutcome::Failed) return {ErrorText("cannot write", path, e)};

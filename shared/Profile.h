@@ -22,6 +22,7 @@
 // file in the same folder, named and renamed over the file once complete), so a crash or a full
 // disk never leaves a damaged file; temporary files that a killed writer left behind are removed by
 // the next write.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -117,8 +118,15 @@ std::string_view LineEndOf(std::string_view text);
 // exists yet; `path` itself when it is no link; nullopt for a loop of links.
 std::optional<std::string> FollowLinks(const std::string& path);
 
+// Who may read a file written.
+enum class FileAccess : std::uint8_t {
+  AsBefore,   // the permissions of the file replaced; a new file 0666 less the umask
+  OwnerOnly,  // 0600 whatever the file had: it holds a secret
+};
+
 // Replaces the file with `data` through a temporary file in the same folder and a rename.
-Result ReplaceFileAtomically(const std::string& path, std::string_view data);
+Result ReplaceFileAtomically(const std::string& path, std::string_view data,
+                             FileAccess access = FileAccess::AsBefore);
 
 // The name of the temporary file a write of `base` by process `pid` uses; hidden, beside the file.
 std::string TemporaryName(std::string_view base, long pid, unsigned serial);

@@ -25,7 +25,8 @@ TEST(OptionRows, EachRowEditsItsOwnOptionByte) {
   EXPECT_EQ(OptionOfRow(o, 6), &o.difficulty);
   EXPECT_EQ(OptionOfRow(o, 7), nullptr);
   EXPECT_EQ(OptionOfRow(o, 255), nullptr);
-  const std::uint8_t maxima[] = {3, 3, 50, 2, 2, 2, 4, 0};
+  // A player row: computer 1, human 2, a player on another machine 3.
+  const std::uint8_t maxima[] = {3, 3, 50, 3, 3, 3, 4, 0};
   for (std::uint8_t row = 0; row < 8; ++row) EXPECT_EQ(OptionRowMaximum(row), maxima[row]) << row;
 }
 

@@ -17,6 +17,11 @@ StartExtras MakeStartExtras(QWidget* panel) {
   extras.replayButton->setFont(dialogs::ArialFont(11, true));
   extras.replayButton->setToolTip("Watch a game played before, move by move");
   extras.replayButton->hide();
+  extras.onlineButton = new QPushButton(OnlineText, panel);
+  extras.onlineButton->setObjectName("OnlineButton");
+  extras.onlineButton->setFont(dialogs::ArialFont(11, true));
+  extras.onlineButton->setToolTip("Join a table hosted on another machine");
+  extras.onlineButton->hide();
   extras.marks = new QCheckBox(MarksBoxText, panel);
   extras.marks->setObjectName("MarksBox");
   extras.marks->setFont(dialogs::ArialFont(11, true));
@@ -30,6 +35,7 @@ void PlaceStartExtras(const StartExtras& extras) {
   std::vector<QWidget*> shown;
   if (!extras.continueButton->isHidden()) shown.push_back(extras.continueButton);
   if (!extras.replayButton->isHidden()) shown.push_back(extras.replayButton);
+  if (!extras.onlineButton->isHidden()) shown.push_back(extras.onlineButton);
   shown.push_back(extras.marks);
   std::vector<int> widths;
   for (QWidget* w : shown) widths.push_back(w->sizeHint().width());

@@ -11,10 +11,12 @@ class QWidget;
 inline const QString MarksBoxText = "Marks for colour blindness";
 inline const QString ContinueText = "CONTINUE";
 inline const QString ReplayText = "REPLAY A GAME";
+inline const QString OnlineText = "PLAY ONLINE";
 
 struct StartExtras {
   QPushButton* continueButton = nullptr;  // hidden until a kept game is offered
   QPushButton* replayButton = nullptr;    // hidden until a records folder is offered
+  QPushButton* onlineButton = nullptr;    // hidden until joining a table is offered
   QCheckBox* marks = nullptr;
 };
 

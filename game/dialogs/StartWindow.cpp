@@ -134,6 +134,7 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   MarksBox = extras.marks;
   ContinueButton = extras.continueButton;
   ReplayButton = extras.replayButton;
+  OnlineButton = extras.onlineButton;
   connect(ContinueButton, &QPushButton::clicked, this, [this] {
     continueChosen_ = true;
     done(1);
@@ -143,7 +144,8 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   setTabOrder(BitBtn4, BitBtn3);
   setTabOrder(BitBtn3, ContinueButton);
   setTabOrder(ContinueButton, ReplayButton);
-  setTabOrder(ReplayButton, MarksBox);
+  setTabOrder(ReplayButton, OnlineButton);
+  setTabOrder(OnlineButton, MarksBox);
   setTabOrder(MarksBox, Memo1);
   BitBtn2->setFocus();
 
@@ -164,13 +166,13 @@ void TForm2::OfferMarks(bool on, std::function<void(bool)> changed) {
 void TForm2::OfferContinue(const QString& description) {
   ContinueButton->setToolTip(description);
   ContinueButton->show();
-  PlaceStartExtras({ContinueButton, ReplayButton, MarksBox});
+  PlaceStartExtras({ContinueButton, ReplayButton, OnlineButton, MarksBox});
 }
 
 void TForm2::OfferReplay(const QString& folder,
                          std::function<QString(const QString& file)> accept) {
   ReplayButton->show();
-  PlaceStartExtras({ContinueButton, ReplayButton, MarksBox});
+  PlaceStartExtras({ContinueButton, ReplayButton, OnlineButton, MarksBox});
   connect(ReplayButton, &QPushButton::clicked, this, [this, folder, accept = std::move(accept)] {
     const QString file = QFileDialog::getOpenFileName(this, "Replay a game", folder,
                                                       "Game records (*.krec);;All files (*)");
@@ -181,6 +183,16 @@ void TForm2::OfferReplay(const QString& folder,
       return;
     }
     replayChosen_ = true;
+    done(1);
+  });
+}
+
+void TForm2::OfferOnline(std::function<bool(QWidget* parent)> join) {
+  OnlineButton->show();
+  PlaceStartExtras({ContinueButton, ReplayButton, OnlineButton, MarksBox});
+  connect(OnlineButton, &QPushButton::clicked, this, [this, join = std::move(join)] {
+    if (!join(this)) return;
+    onlineChosen_ = true;
     done(1);
   });
 }

@@ -41,6 +41,10 @@ class TForm2 : public QDialog {
   // returns an empty text when the record can be replayed (the window then closes) or why not.
   void OfferReplay(const QString& folder, std::function<QString(const QString& file)> accept);
   bool ReplayChosen() const { return replayChosen_; }
+  // Shows PLAY ONLINE: `join` asks where to join (a dialog of its own over this window) and returns
+  // true once a table has answered; the window then closes.
+  void OfferOnline(std::function<bool(QWidget* parent)> join);
+  bool OnlineChosen() const { return onlineChosen_; }
 
   QFrame* Panel1;               // the silver panel holding everything
   QFrame* Panel2;               // the lowered panel of the title picture
@@ -55,6 +59,7 @@ class TForm2 : public QDialog {
   QCheckBox* MarksBox;          // in the strip of extras (StartExtras.h): MARKS
   QPushButton* ContinueButton;  // in the strip of extras: CONTINUE, when a game was left
   QPushButton* ReplayButton;    // in the strip of extras: REPLAY A GAME
+  QPushButton* OnlineButton;    // in the strip of extras: PLAY ONLINE
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,4 +70,5 @@ class TForm2 : public QDialog {
   bool quitChosen_ = false;
   bool continueChosen_ = false;
   bool replayChosen_ = false;
+  bool onlineChosen_ = false;
 };

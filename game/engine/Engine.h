@@ -197,6 +197,9 @@ class Engine {
   void Close() { closeRequested_ = true; }
   bool CloseRequested() const { return closeRequested_; }
   virtual void Beep() {}
+  // Safe from any thread: the host loop's wait ends at once (messages from the network wait for
+  // the next frame, which is then not put off).
+  virtual void WakeFromAnyThread() {}
 
  protected:
   // Shows the back surface through the given palette.

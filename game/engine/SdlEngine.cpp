@@ -435,6 +435,13 @@ bool SdlEngine::SoundOutputPlaying(int index) const {
 
 // --- the host loop's events, one function per kind ---
 
+void SdlEngine::WakeFromAnyThread() {
+  // An event of no meaning to the loop: SDL's queue takes it from any thread and ends the wait.
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
+}
+
 void SdlEngine::HandleEvent(const SDL_Event& event, GameHandlers& game) {
   Impl& d = *impl_;
   switch (event.type) {

@@ -48,6 +48,7 @@ class SdlEngine : public Engine {
   std::uint32_t Now() const override;
   int Run(GameHandlers& game) override;
   void Beep() override;
+  void WakeFromAnyThread() override;
   // Converts the back surface through the palette and shows it at once, without waiting for the
   // next refresh (the present path that every frame takes; public for the benchmark).
   void ShowFrame(const Palette& palette);

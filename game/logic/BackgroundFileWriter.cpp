@@ -31,12 +31,13 @@ BackgroundFileWriter::~BackgroundFileWriter() {
   worker_.join();
 }
 
-void BackgroundFileWriter::Write(const std::string& path, std::string data) {
-  Add({path, std::move(data)});
+void BackgroundFileWriter::Write(const std::string& path, std::string data,
+                                 profile::FileAccess access) {
+  Add({path, std::move(data), access});
 }
 
 void BackgroundFileWriter::Remove(const std::string& path) {
-  Add({path, std::nullopt});
+  Add({path, std::nullopt, profile::FileAccess::AsBefore});
 }
 
 void BackgroundFileWriter::Add(Job job) {
@@ -83,7 +84,7 @@ void BackgroundFileWriter::Work() {
 
 void BackgroundFileWriter::Do(const Job& job) {
   if (job.data) {
-    const profile::Result r = profile::ReplaceFileAtomically(job.path, *job.data);
+    const profile::Result r = profile::ReplaceFileAtomically(job.path, *job.data, job.access);
     if (!r.ok()) std::fprintf(stderr, "reefwar: %s\n", r.error.c_str());
     return;
   }

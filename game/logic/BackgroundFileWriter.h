@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "Profile.h"
+
 class BackgroundFileWriter {
  public:
   using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
@@ -21,7 +23,8 @@ class BackgroundFileWriter {
   BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
   ~BackgroundFileWriter();  // finishes every job asked for
 
-  void Write(const std::string& path, std::string data);
+  void Write(const std::string& path, std::string data,
+             profile::FileAccess access = profile::FileAccess::AsBefore);
   void Remove(const std::string& path);
   // Waits until every job asked for so far is done.
   void Flush();
@@ -30,6 +33,7 @@ class BackgroundFileWriter {
   struct Job {
     std::string path;
     std::optional<std::string> data;  // nothing: remove the file
+    profile::FileAccess access = profile::FileAccess::AsBefore;
   };
   void Add(Job job);
   void Work();

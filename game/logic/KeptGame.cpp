@@ -1,5 +1,6 @@
 #include "KeptGame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -10,7 +11,11 @@
 namespace {
 
 constexpr std::string_view Heading = "KRAKLIN game in progress";
-constexpr int FormatVersion = 1;
+// Version 2 adds the hosted table's lines; a game without a table is still written as version 1,
+// which every copy of the game reads.
+constexpr int FormatVersion = 2;
+constexpr int FormatWithoutTable = 1;
+constexpr std::size_t TableLinesMax = 16;
 
 // A turn start's cells as the user level file writes a level: slots and creatures only, no mark
 // and no creature changing colour (DecodeLevelString stops at any other digit).
@@ -66,12 +71,17 @@ const char* PlayerColourName(int player) {
 }  // namespace
 
 std::string WriteKeptGame(const KeptGame& kept) {
-  std::string text = std::string(Heading) + " " + std::to_string(FormatVersion) + "\n";
+  const int version = kept.table.empty() ? FormatWithoutTable : FormatVersion;
+  std::string text = std::string(Heading) + " " + std::to_string(version) + "\n";
   text += "file " + kept.recordFile + "\n";
   text += "undo " + std::to_string(kept.undo.size()) + "\n";
   for (const TurnStart& s : kept.undo) {
     text += std::to_string(int{s.turn}) + " " + std::to_string(s.moves) + " " +
             MakeLevelString(s.board) + "\n";
+  }
+  if (!kept.table.empty()) {
+    const std::size_t lines = std::size_t(std::count(kept.table.begin(), kept.table.end(), '\n'));
+    text.append("table ").append(std::to_string(lines)).append("\n").append(kept.table);
   }
   text += "record\n";
   text += WriteRecord(kept.record);
@@ -123,7 +133,19 @@ std::optional<KeptGame> ReadKeptGame(std::string_view text, std::string* error) 
     s.board = *board;
     kept.undo.push_back(s);
   }
-  if (NextLine(text) != "record") return fail("its record is missing");
+  std::string_view next = NextLine(text);
+  if (version >= FormatVersion && next.starts_with("table ")) {
+    std::size_t lines = 0;
+    if (!ParseNumber(next.substr(6), lines) || lines > TableLinesMax) {
+      return fail("its table is damaged");
+    }
+    for (std::size_t i = 0; i < lines; ++i) {
+      const std::string_view line = NextLine(text);
+      kept.table.append(line).append("\n");
+    }
+    next = NextLine(text);
+  }
+  if (next != "record") return fail("its record is missing");
   std::string why;
   std::optional<GameRecord> record = ReadRecord(text, &why);
   if (!record) return fail("its record cannot be read: " + why);

@@ -15,6 +15,10 @@ struct KeptGame {
   GameRecord record;
   std::vector<TurnStart> undo;  // free and user-level games; oldest first
   std::string recordFile;       // the level's file in the records folder (a name, no folder)
+  // A table hosted for players on other machines: its code, seats and tokens as the table library
+  // writes them (lines ending in '\n'); empty for a game at one machine. It holds secrets, so a
+  // kept game with a table is written for its owner only.
+  std::string table;
   friend bool operator==(const KeptGame&, const KeptGame&) = default;
 };
 

@@ -6,7 +6,8 @@
 namespace {
 
 constexpr std::uint8_t RowCount = 7;
-constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 2, 2, 2, 4};
+// A player row steps through computer (1), human (2) and a player on another machine (3).
+constexpr std::uint8_t RowMaximum[RowCount] = {3, 3, 50, 3, 3, 3, 4};
 constexpr std::uint8_t LevelMaximum = RowMaximum[2];
 constexpr std::uint8_t PlayersMinimum = 2, PlayersMaximum = RowMaximum[1];
 

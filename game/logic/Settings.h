@@ -10,15 +10,18 @@
 constexpr std::uint8_t GameTypeFree = 1;
 constexpr std::uint8_t GameTypeUserLevel = 2;
 constexpr std::uint8_t GameTypeChallenge = 3;
-// A player type of 1 is a computer; every other value is a human (0 or 2 in practice).
+// A player type of 1 is a computer; every other value is a human (0 or 2 in practice). 3 is a
+// player on another machine (a free or user-level game hosted for the network); a copy of the game
+// without network play reads it as a human.
 constexpr std::uint8_t PlayerTypeComputer = 1;
 constexpr std::uint8_t PlayerTypeHuman = 2;
+constexpr std::uint8_t PlayerTypeRemote = 3;
 
 struct GameOptions {
   std::uint8_t gameType = 3;     // 1 free, 2 user level, 3 challenge
   std::uint8_t playerCount = 3;  // 2 or 3
   std::uint8_t startLevel = 1;   // level of a free or user-level game, 1..50
-  // [1..3]: 1 computer, any other value human
+  // [1..3]: 1 computer, 3 a player on another machine, any other value human
   std::array<std::uint8_t, 4> playerType = {0, 1, 0, 0};
   std::uint8_t difficulty = 2;  // 1 STUPID, 2 NORMAL, 3 EXPERT
 };

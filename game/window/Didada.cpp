@@ -82,6 +82,11 @@ void TForm1::EcranInitialize() {
     pendingContinue.reset();
     ContinueKeptGame(kept);
   }
+  if (pendingJoin) {
+    PendingJoin join = std::move(*pendingJoin);
+    pendingJoin.reset();
+    JoinTable(std::move(join));
+  }
 }
 
 void TForm1::EcranFlip() {
@@ -89,6 +94,7 @@ void TForm1::EcranFlip() {
     TimerFin.SetEnabled(true);
     return;
   }
+  OnlineTick();
   if (TimerPresent.Enabled()) {
     if (phase.TitleReached) {
       engine.Draw(1, 1, image::Title, false);
@@ -132,6 +138,7 @@ void TForm1::EcranFlip() {
   }
   MoveBestList();
   if (!phase.MenuShown && !phase.GameInProgress && !phase.GameOverShown) DrawBestList();
+  if (online.role != OnlineRole::None || !online.notice.empty()) DrawOnlineLines();
   if (ShowFps) {
     CanvasText(10, 15, "FPS  : " + std::to_string(fps.FramesPerSecond));
     engine.ReleaseCanvas();

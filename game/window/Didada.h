@@ -15,6 +15,7 @@
 //   DidadaComputer.cpp  the computer players' pacing
 //   DidadaScores.cpp    high-score entry
 //   DidadaSettings.cpp  settings read at creation and written at close, user level loading
+//   DidadaOnline.cpp    a table hosted for, or joined from, other machines
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "BackgroundSearch.h"
 #include "Board.h"
 #include "KeptGame.h"
+#include "Online.h"
 #include "Pacing.h"
 #include "PlayState.h"
 #include "Settings.h"
@@ -124,6 +126,9 @@ struct ReplayState {
 // The level of a player's game being kept as it goes (not the demo's).
 struct KeepState {
   bool active = false;
+  // Only the level's record is written, no game in progress: a table joined on another machine,
+  // which is continued by joining it again.
+  bool recordOnly = false;
   KeptGame kept;
   std::string run;  // the challenge run the level belongs to
 };
@@ -270,6 +275,42 @@ class TForm1 : public engine::GameHandlers {
   void LeaveReplay();
   std::optional<GameRecord> pendingReplay;  // taken by EcranInitialize
   bool pendingReplayQuits = false;
+
+  // --- a table played over the network (DidadaOnline.cpp) ---
+  static constexpr const char* SeatTicketFileName = "KRAKLIN.seat";
+  // Whether New game would host a table: a free or user-level game with a player of another
+  // machine among its players.
+  bool RemoteSeatsChosen() const;
+  // After a player's level start: opens the table for the players of other machines. `again`: the
+  // table of a kept game (CONTINUE), with its code and tokens.
+  void OpenHostedTable(const std::string& again);
+  // A table on another machine to join: how, and (after the start window's PLAY ONLINE) the
+  // connection that has already been answered and what it brought.
+  struct PendingJoin {
+    net::JoinRequest request;
+    std::string typedAddress;
+    std::unique_ptr<net::ClientSession> session;  // null: connect now
+    std::vector<net::ClientEvent> early;
+  };
+  // Joins a table on another machine: the full screen shows it once the host has answered.
+  void JoinTable(PendingJoin join);
+  void CloseOnlineTable();  // the host ends its table; a joined game leaves it
+  void OnlineTick();        // once a frame: what the network brought
+  void TakeHostEvent(const net::TableEvent& event);
+  void TakeClientEvent(const net::ClientEvent& event);
+  void TakeTableState(const net::State& state);
+  void TakeMoved(const net::Moved& moved);
+  // Whether `player`'s moves are chosen on another machine (and arrive over the network).
+  bool PlayedElsewhere(int player) const;
+  // Instead of a computer's choice: the next move from the network, once it has arrived.
+  void AwaitNetworkMove(std::uint8_t colour);
+  // Every move and pass this window plays: the host's table learns the moves of this machine's
+  // seats; a joined game sends its own seat's moves.
+  void OnlineMoveMade(int player, const RecordMove& move);
+  void DrawOnlineLines();
+  std::string SeatTicketPath() const;
+  OnlineState online;
+  std::optional<PendingJoin> pendingJoin;  // taken by EcranInitialize
 
   // --- settings and user levels (DidadaSettings.cpp) ---
   void FormCreate();  // reads the settings file (creating its folder)

@@ -18,8 +18,10 @@ TurnStart TurnStartOf(const PlayState& play, std::uint32_t moves) {
 }  // namespace
 
 bool TForm1::CoachAvailable() const {
+  // A table played over the network has no undo or hint: its host's table decides every move.
   return phase.GameInProgress && !phase.DemoRunning && !phase.MenuShown &&
-         play.ChallengeLevel == 0 && play.LevelResult == ResultUndecided;
+         play.ChallengeLevel == 0 && play.LevelResult == ResultUndecided &&
+         online.role == OnlineRole::None;
 }
 
 bool TForm1::HumanTurnStarted() const {

@@ -8,6 +8,10 @@
 namespace reefwar {
 
 void TForm1::ordinateurreflechis(std::uint8_t colour) {
+  if (PlayedElsewhere(PlayerOf(colour))) {
+    AwaitNetworkMove(colour);
+    return;
+  }
   play.computerMove = {};
   effaceselection(play.board);
   if (play.difficulty == DifficultyMaster) {

@@ -156,7 +156,8 @@ void TForm1::DrawGameOverlays() {
   engine.Draw(pointerX, pointerY, image::Pointer, true);
 
   if (!phase.MenuShown) {
-    switch (settings.options.gameType) {
+    // A joined table's game is the host's, whatever this machine's options say.
+    switch (online.role == OnlineRole::Joined ? online.gameType : settings.options.gameType) {
       case GameTypeUserLevel:
         Affichetexte(150, 4, "USER LEVEL " + std::to_string(play.levelNumber));
         break;
@@ -179,8 +180,13 @@ void TForm1::DrawGameOverlays() {
   for (int p = 1; p <= 3; ++p) {
     if (play.CreatureCount[p] == 0) continue;
     if (p == 3 && play.playersInGame != 3) continue;
-    engine.Draw(Panels[p].iconX, 390, play.isComputer[p] ? image::ComputerIcon : image::HumanIcon,
-                true);
+    // At a network table every seat but this machine's waits for its moves; the icon still says
+    // whether a person or a computer plays it.
+    const bool computer =
+        online.role == OnlineRole::None
+            ? play.isComputer[p]
+            : online.seats[p].kind == net::SeatKind::Computer || online.seats[p].standIn;
+    engine.Draw(Panels[p].iconX, 390, computer ? image::ComputerIcon : image::HumanIcon, true);
     Affichenombre(Panels[p].countX, 390, play.CreatureCount[p]);
     engine.Draw(Panels[p].panelX, 365, ScorePanelImage(p, settings.marks), true);
   }
@@ -190,7 +196,10 @@ void TForm1::DrawGameOverlays() {
 std::string TForm1::PlayerNameShown(int player) const {
   // Names typed in the game have at most 7 characters, exactly what fits at the blue player's
   // place; a longer one from an edited settings file is cut there.
-  const std::string& name = settings.playerName[player];
+  // At a network table the seats' names are the table's (players joining bring their own).
+  const bool tableName = online.role != OnlineRole::None && player >= 1 &&
+                         player <= PlayerCountMax && !online.seats[player].name.empty();
+  const std::string& name = tableName ? online.seats[player].name : settings.playerName[player];
   return name.size() > PlayerNameMax ? name.substr(0, PlayerNameMax) : name;
 }
 

@@ -7,7 +7,7 @@
 namespace reefwar {
 
 namespace {
-constexpr int KeyF = 70, KeyI = 73, KeyM = 77, KeyS = 83;
+constexpr int KeyC = 67, KeyF = 70, KeyI = 73, KeyM = 77, KeyS = 83;
 }  // namespace
 
 void TForm1::OnKeyDown(int virtualKey) {
@@ -76,6 +76,9 @@ void TForm1::trouve(int key) {
     } else if (key == KeyM) {
       // MARKS, an extra: not on the options screen, where M is a letter of a name.
       settings.marks = !settings.marks;
+    } else if (key == KeyC && online.host && !phase.MenuShown) {
+      // The host lets the computer take every seat of another machine that nobody has taken.
+      online.host->ComputerTakesOpenSeats();
     }
   }
 
@@ -137,7 +140,9 @@ void TForm1::OptionsKey(int key) {
     case engine::vk::Return:
       if (option != nullptr && *option != PlayerTypeComputer) {
         LastKey = 0;
-        if (row >= RowFirstPlayer && row < RowDifficulty) {
+        // A player on another machine brings a name of their own.
+        const bool remote = *option == PlayerTypeRemote && o.gameType != GameTypeChallenge;
+        if (row >= RowFirstPlayer && row < RowDifficulty && !remote) {
           engine.Sound(sound::MenuStep).Play();
           if (!menu.NameEditing) settings.playerName[row - 2].clear();
           menu.NameEditCount = 0;

@@ -10,6 +10,7 @@
 #include "RecordNames.h"
 #include "Rules.h"
 #include "SettingsStore.h"
+#include "Table.h"
 #include "UnitNiveaux.h"
 
 namespace reefwar {
@@ -70,8 +71,9 @@ void TForm1::KeepLevelStart() {
   for (int serial = 2; file == keep.kept.recordFile; ++serial) {
     file = RecordFileName(now, FileTypeName(r.gameType), r.level, serial);
   }
-  keep.kept = {std::move(r), {}, file};
+  keep.kept = {std::move(r), {}, file, {}};
   keep.active = true;
+  keep.recordOnly = false;
   if (!dataFolder.empty()) {
     CreateParentFolders(RecordsFolder() + "x");
     // The folder keeps the newest records.
@@ -110,7 +112,12 @@ void TForm1::KeepUndo(std::uint32_t moves) {
 void TForm1::SaveKept() {
   if (!keep.active || dataFolder.empty()) return;
   keep.kept.undo = coach.undo.Starts();
-  fileWriter.Write(KeptGamePath(), WriteKeptGame(keep.kept));
+  if (!keep.recordOnly) {
+    // A hosted table's seat tokens are secrets: that kept game is its owner's alone.
+    fileWriter.Write(
+        KeptGamePath(), WriteKeptGame(keep.kept),
+        keep.kept.table.empty() ? profile::FileAccess::AsBefore : profile::FileAccess::OwnerOnly);
+  }
   fileWriter.Write(RecordsFolder() + keep.kept.recordFile, WriteRecord(keep.kept.record));
 }
 
@@ -121,7 +128,7 @@ void TForm1::KeepLevelDecided() {
     fileWriter.Write(RecordsFolder() + keep.kept.recordFile, WriteRecord(keep.kept.record));
   }
   keep.active = false;
-  if (dataFolder.empty()) return;
+  if (dataFolder.empty() || keep.recordOnly) return;
   const GameRecord& r = keep.kept.record;
   const bool redWon = WinnersOf(play.LevelResult)[1];
   if (r.gameType == RecordGameType::Challenge && redWon && r.level < LastChallengeLevel) {
@@ -165,9 +172,15 @@ bool TForm1::ContinueKeptGame(const KeptGame& kept) {
   o.playerCount = r.players;
   o.difficulty = r.strength;
   if (r.gameType != RecordGameType::Challenge) o.startLevel = std::uint8_t(r.level);
+  const std::optional<net::TableKeep> table =
+      kept.table.empty() ? std::nullopt : net::ReadTableKeep(kept.table);
   for (int p = 1; p <= PlayerCountMax; ++p) {
-    o.playerType[p] = r.seats[p].computer ? PlayerTypeComputer : PlayerTypeHuman;
-    if (!r.seats[p].name.empty()) settings.playerName[p] = r.seats[p].name;
+    const bool remote = table && table->kinds[p] == net::SeatKind::Remote;
+    o.playerType[p] = r.seats[p].computer ? PlayerTypeComputer
+                      : remote            ? PlayerTypeRemote
+                                          : PlayerTypeHuman;
+    // A remote seat's name is its player's, not this machine's.
+    if (!r.seats[p].name.empty() && !remote) settings.playerName[p] = r.seats[p].name;
   }
 
   OpenStraightOnTheBoard();
@@ -187,6 +200,9 @@ bool TForm1::ContinueKeptGame(const KeptGame& kept) {
   keep.kept = kept;
   keep.run = r.run;
   keep.active = true;
+  keep.recordOnly = false;
+  // A hosted table opens again with its code and tokens: its players rejoin where it stands.
+  if (!kept.table.empty()) OpenHostedTable(kept.table);
   return true;
 }
 

@@ -65,6 +65,8 @@ bool TForm1::MainMenuPass() {
 }
 
 bool TForm1::StartNewGame() {
+  // A table hosted or joined ends with the game it was for.
+  CloseOnlineTable();
   GameOptions& o = settings.options;
   // An edited settings file can hold a level or a player count the arrows never give; the options
   // screen shows them as stored, and a game starts with them brought into range (a level 0 has no
@@ -175,7 +177,8 @@ void TForm1::DrawHelpLines(bool challenge) {
   canvas.transparentBackground = true;
   if (!hint.empty()) CanvasText(HelpX, 16, hint);
   if (row >= RowFirstPlayer && row < RowDifficulty &&
-      settings.options.playerType[row - 2] != PlayerTypeComputer) {
+      settings.options.playerType[row - 2] != PlayerTypeComputer &&
+      settings.options.playerType[row - 2] != PlayerTypeRemote) {
     CanvasText(HelpX, 31, " Press Enter to change Player Name ");
   }
   CanvasText(HelpX, 1, " Press ESC to go back.  Move arrows UP DOWN LEFT and RIGHT to select ");
@@ -198,9 +201,11 @@ void TForm1::DrawOptionRows() {
     if (p == 3 && o.playerCount != PlayerCountMax) continue;
     const int y = 50 * (p + 2) + 40;
     engine.Draw(115, y, MiniCreatureImage(p, settings.marks), true);
+    // A player on another machine brings a name of their own when they join.
     Affichetexte(150, y + 10,
-                 o.playerType[p] == PlayerTypeComputer
-                     ? std::string("COMPUTER")
+                 o.playerType[p] == PlayerTypeComputer ? std::string("COMPUTER")
+                 : o.playerType[p] == PlayerTypeRemote && o.gameType != GameTypeChallenge
+                     ? std::string("REMOTE")
                      : "HUMAN   " + settings.playerName[p] + Marker[p]);
   }
 

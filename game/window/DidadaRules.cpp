@@ -57,6 +57,7 @@ void TForm1::Redepart() {
   });
   ResetLevel(demo);
   if (!demo) KeepLevelStart();
+  if (!demo && RemoteSeatsChosen()) OpenHostedTable({});
 }
 
 // Challenge level ChallengeLevel: always the human red against two computers, the whole level.
@@ -163,8 +164,10 @@ void TForm1::ExecuteMove(std::uint8_t colour, CellPos source, CellPos target, bo
   if (human) effaceselection(play.board);
   Captureblob(target.col, target.row, colour);
   if (jump) At(play.board, source) = CellEmpty;
-  KeepMove(
-      {jump ? RecordMove::Kind::Jump : RecordMove::Kind::Clone, jump ? source : CellPos{}, target});
+  const RecordMove made{jump ? RecordMove::Kind::Jump : RecordMove::Kind::Clone,
+                        jump ? source : CellPos{}, target};
+  KeepMove(made);
+  OnlineMoveMade(PlayerOf(colour), made);
   if (phase.GameInProgress) PlayRulesSound(sound::Move);
   play.turn = NextTurn(play.turn, play.playersInGame);
   ++play.turnSerial;
@@ -198,7 +201,10 @@ void TForm1::Skip(std::uint8_t colour) {
     PlayRulesSound(sound::Pass);
     if (hasCreatures) passNotice = {PlayerOf(colour), engine.Now(), play.turnSerial};
   }
-  if (hasCreatures) KeepMove({RecordMove::Kind::Pass, {}, {}});
+  if (hasCreatures) {
+    KeepMove({RecordMove::Kind::Pass, {}, {}});
+    OnlineMoveMade(PlayerOf(colour), {RecordMove::Kind::Pass, {}, {}});
+  }
   play.turn = NextTurn(play.turn, play.playersInGame);
 }
 
