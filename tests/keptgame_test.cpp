@@ -53,6 +53,28 @@ TEST(KeptGame, WrittenAndReadBack) {
   EXPECT_EQ(p->turn, 1) << "red's turn again after red and purple";
 }
 
+TEST(KeptGame, AHostedTableIsKeptWithItAndOnlyThenWrittenAsTheNewerVersion) {
+  KeptGame kept = SmallGame();
+  EXPECT_TRUE(WriteKeptGame(kept).starts_with("KRAKLIN game in progress 1\n"))
+      << "a game at one machine stays readable by every copy of the game";
+  kept.table = "code ABCDEFGH\nseat 2 remote ANNA 0123456789abcdef0123456789abcdef\n";
+  const std::string text = WriteKeptGame(kept);
+  EXPECT_TRUE(text.starts_with("KRAKLIN game in progress 2\n"));
+  std::string why;
+  const std::optional<KeptGame> back = ReadKeptGame(text, &why);
+  ASSERT_TRUE(back.has_value()) << why;
+  EXPECT_EQ(*back, kept);
+
+  // Version 1 has no table: the same lines in a version-1 file are damage, not a table.
+  std::string old = text;
+  old.replace(0, std::string("KRAKLIN game in progress 2").size(), "KRAKLIN game in progress 1");
+  EXPECT_FALSE(ReadKeptGame(old).has_value());
+  // A table that claims more lines than a table has.
+  std::string longTable = text;
+  longTable.replace(longTable.find("table 2"), 7, "table 99");
+  EXPECT_FALSE(ReadKeptGame(longTable).has_value());
+}
+
 TEST(KeptGame, DamagedOrNewerIsRefusedWithAReason) {
   const std::string good = WriteKeptGame(SmallGame());
   const auto replaced = [&](std::string_view from, std::string_view to) {

@@ -263,6 +263,20 @@ TEST_F(ProfileFiles, KeepsPermissionsOfTheReplacedFile) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST_F(ProfileFiles, AFileOfSecretsIsItsOwnersAloneWhateverItWasBefore) {
+  WriteFileText(path, "old");
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(profile::ReplaceFileAtomically(path, "token", profile::FileAccess::OwnerOnly).ok());
+  const std::string fresh = folder / "fresh.txt";
+  ASSERT_TRUE(profile::ReplaceFileAtomically(fresh, "token", profile::FileAccess::OwnerOnly).ok());
+  for (const std::string& file : {path, fresh}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << file;
+    EXPECT_EQ(ReadFileText(file), "token");
+  }
+}
+
 TEST_F(ProfileFiles, WritesThroughASymbolicLink) {
   const std::string real = folder / "real.ini";
   WriteFileText(real, "[S]\r\nk=1\r\n");
