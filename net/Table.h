@@ -3,6 +3,7 @@
 // is connected, the join code and the seat tokens, the heartbeats. Pure: the host's network
 // thread hands it what arrives and the time, and carries out what it asks (lines to send,
 // connections to close); the game or the table server is told what changed through events.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -27,10 +28,10 @@ struct TableTimes {
 // What the table is and who sits where when it opens; also how a closed table opens again
 // (CONTINUE): the record so far, the same code and tokens.
 struct TableSetup {
-  GameRecord record;                   // seats' names, players, strength, start, moves so far
-  std::array<SeatKind, 4> kinds{};     // [1..players]
-  std::string code;                    // empty: a new one is drawn
-  std::array<std::string, 4> tokens;   // remote seats taken before; empty: not yet taken
+  GameRecord record;                  // seats' names, players, strength, start, moves so far
+  std::array<SeatKind, 4> kinds{};    // [1..players]
+  std::string code;                   // empty: a new one is drawn
+  std::array<std::string, 4> tokens;  // remote seats taken before; empty: not yet taken
   TableTimes times;
   std::size_t watchersMax = 16;
 };
@@ -49,11 +50,11 @@ std::optional<TableKeep> ReadTableKeep(std::string_view text);
 // What the host's game (or the server) learns from the table.
 struct TableEvent {
   enum class Kind : std::uint8_t {
-    RemoteMove,     // a remote player's move was applied: `move` at `index`
-    Pass,           // the table passed for `seat` (it could not move) at `index`
-    SeatsChanged,   // someone joined, went away, came back; a computer stands in or steps down
-    KeepChanged,    // the code, a token or a name changed: write the kept table again
-    Log,            // a line worth logging (`text`): refused connections and why, joins, aways
+    RemoteMove,    // a remote player's move was applied: `move` at `index`
+    Pass,          // the table passed for `seat` (it could not move) at `index`
+    SeatsChanged,  // someone joined, went away, came back; a computer stands in or steps down
+    KeepChanged,   // the code, a token or a name changed: write the kept table again
+    Log,           // a line worth logging (`text`): refused connections and why, joins, aways
   };
   Kind kind = Kind::SeatsChanged;
   std::uint8_t seat = 0;
@@ -106,13 +107,55 @@ class Table {
   bool Closed() const { return closed_; }
 
  private:
-  struct Connection;
-  // (implementation details)
+  struct Connection {
+    std::string peer;
+    Millis heard = 0;   // the last line received
+    Millis pinged = 0;  // the last ping sent
+    int wrongCodes = 0;
+    bool welcomed = false;
+    std::uint8_t seat = 0;  // 1..3 once seated; 0 watching (or not yet welcomed)
+  };
+  struct SeatState {
+    std::optional<ConnectionId> connection;  // the seat's player's connection, while connected
+    std::optional<Millis> awaySince;         // shown away since (a table opened again: first Tick)
+    bool back = false;  // its player came back while a computer stands in: steps down at its turn
+  };
+
+  void OnHello(ConnectionId id, Connection& c, const net::Hello& hello, Millis now);
+  void Seat(ConnectionId id, Connection& c, std::uint8_t seat, Millis now, const char* how);
+  void OnMove(ConnectionId id, const Connection& c, const MoveRequest& request);
+  bool Legal(std::uint8_t seat, const RecordMove& move, std::string& why) const;
+  void Apply(std::uint8_t seat, const RecordMove& move, bool remote);
+  void PassWhileStuck();
+  void TurnBegins();
+  void Back(std::uint8_t seat);
+  void Away(std::uint8_t seat, Millis since, const std::string& why);
+  void SendTo(ConnectionId id, const Message& message);
+  void SendAll(const Message& message);
+  void SendState(ConnectionId id);
+  void DropConnection(ConnectionId id, std::string reason, Millis now);
+  void Log(std::string text);
+  void Event(TableEvent::Kind kind, std::uint8_t seat = 0, std::uint32_t index = 0,
+             RecordMove move = {});
+  void Settle();  // the seats shown to everyone when they changed
+  std::string SeatWord(std::uint8_t seat) const;
+
   GameRecord record_;
+  RecordPlay play_;
   Board board_{};
   std::uint8_t turn_ = 1;
   SeatViews views_{};
+  SeatViews viewsSent_{};
+  std::array<SeatKind, 4> kinds_{};
+  std::array<std::string, 4> tokens_;
+  std::array<SeatState, 4> seats_{};
   std::string code_;
+  TableTimes times_;
+  std::size_t watchersMax_ = 16;
+  std::map<ConnectionId, Connection> connections_;
+  std::vector<Send> sends_;
+  std::vector<Drop> drops_;
+  std::vector<TableEvent> events_;
   bool closed_ = false;
 };
 
