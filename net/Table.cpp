@@ -214,6 +214,21 @@ bool Table::HostPlays(std::uint8_t seat) const {
   return kinds_[seat] != SeatKind::Remote || views_[seat].standIn;
 }
 
+void Table::ComputerTakesOpenSeats() {
+  bool changed = false;
+  for (int s = 1; s <= record_.players && s <= PlayerCountMax; ++s) {
+    if (kinds_[s] != SeatKind::Remote || views_[s].taken || !tokens_[s].empty()) continue;
+    kinds_[s] = SeatKind::Computer;
+    views_[s].kind = SeatKind::Computer;
+    record_.seats[s].computer = true;
+    Log(SeatWord(std::uint8_t(s)).append(" is played by the computer: nobody took it"));
+    changed = true;
+  }
+  if (!changed) return;
+  Event(TableEvent::Kind::KeepChanged);
+  Settle();
+}
+
 TableKeep Table::Keep() const {
   TableKeep keep;
   keep.code = code_;

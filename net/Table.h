@@ -80,6 +80,8 @@ class Table {
   bool PlayLocal(std::uint8_t seat, const RecordMove& move, Millis now);
   // The host ends the table: everyone is told, every connection closed.
   void Close();
+  // Every remote seat nobody has taken is a computer seat of the table's strength from now on.
+  void ComputerTakesOpenSeats();
 
   // --- what to carry out ---
   struct Send {

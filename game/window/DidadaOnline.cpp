@@ -81,7 +81,7 @@ void TForm1::OpenHostedTable(const std::string& again) {
   auto host = std::make_unique<net::HostSession>();
   host->SetWake([this] { engine.WakeFromAnyThread(); });
   std::string error;
-  if (!host->Open(std::move(setup), net::HostOptions{}, error)) {
+  if (!host->Open(std::move(setup), hostOptions, error)) {
     // Nobody can join: the computer plays the seats of other machines, and the line says why.
     online.notice = "Cannot host the table: " + error + ". The computer plays the remote seats.";
     for (int p = 1; p <= play.playersInGame; ++p) {
