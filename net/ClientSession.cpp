@@ -43,16 +43,18 @@ struct ClientSession::Impl {
 
   std::mutex mutex;  // guards what follows
   std::vector<ClientEvent> events;
-  std::function<void()> wake;
+  // The wake is called with its own lock held, so that once SetWake returns the old one is never
+  // called again (its owner may then go).
+  std::mutex wakeMutex;
+  std::function<void()> wake;  // under wakeMutex
 
   void Push(ClientEvent event) {
-    std::function<void()> wakeCopy;
     {
       std::lock_guard lock(mutex);
       events.push_back(std::move(event));
-      wakeCopy = wake;
     }
-    if (wakeCopy) wakeCopy();
+    std::lock_guard lock(wakeMutex);
+    if (wake) wake();
   }
   void News(ConnectionNews::Kind kind, std::string text) {
     Push(ConnectionNews{kind, std::move(text)});
@@ -236,7 +238,7 @@ ClientSession::~ClientSession() {
 }
 
 void ClientSession::SetWake(std::function<void()> wake) {
-  std::lock_guard lock(impl_->mutex);
+  std::lock_guard lock(impl_->wakeMutex);
   impl_->wake = std::move(wake);
 }
 

@@ -76,7 +76,10 @@ struct HostSession::Impl {
 
   mutable std::mutex mutex;  // guards what follows
   std::vector<TableEvent> events;
-  std::function<void()> wake;
+  // The wake is called with its own lock held, so that once SetWake returns the old one is never
+  // called again (its owner may then go).
+  std::mutex wakeMutex;
+  std::function<void()> wake;  // under wakeMutex
   Snapshot snapshot;
 
   // --- the network thread ---
@@ -211,7 +214,7 @@ struct HostSession::Impl {
       Write(conn);  // the lines queued first (a refusal, the host leaving), then closed
     }
     auto news = table->TakeEvents();
-    std::function<void()> wakeCopy;
+    bool waiting = false;
     {
       std::lock_guard lock(mutex);
       for (auto& e : news) events.push_back(std::move(e));
@@ -220,9 +223,11 @@ struct HostSession::Impl {
       snapshot.code = table->Code();
       snapshot.keep = table->Keep();
       snapshot.open = !table->Closed();
-      if (!events.empty()) wakeCopy = wake;
+      waiting = !events.empty();
     }
-    if (wakeCopy) wakeCopy();
+    if (!waiting) return;
+    std::lock_guard lock(wakeMutex);
+    if (wake) wake();
   }
 
   void Event(std::string text) {
@@ -339,7 +344,7 @@ std::uint16_t HostSession::Port() const {
 }
 
 void HostSession::SetWake(std::function<void()> wake) {
-  std::lock_guard lock(impl_->mutex);
+  std::lock_guard lock(impl_->wakeMutex);
   impl_->wake = std::move(wake);
 }
 

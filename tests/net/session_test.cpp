@@ -295,6 +295,7 @@ LevelResult PlayLevel(HostSession& host, const std::string& address, std::uint16
       break;
     }
   }
+  host.SetWake(nullptr);  // the waker goes with this function; the host stays
   // The two joined at once: either may have come first.
   EXPECT_EQ(std::set<int>({purple.seat, blue.seat}), std::set<int>({2, 3}));
   EXPECT_EQ(purple.moves, record.moves);
