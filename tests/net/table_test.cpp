@@ -436,8 +436,8 @@ TEST(Table, BadLinesCloseOnlyTheirConnection) {
   RowTable host;
   const char* lines[] = {"not json", "{\"t\":\"chat\"}",
                          "{\"t\":\"welcome\",\"seat\":1,\"token\":\"\"}",
-                         "{\"t\":\"hello\",\"protocol\":1,\"game\":\"1.0\",\"code\":\"ROWGAME2\","
-                         "\"name\":\"X\",\"token\":\"\",\"watch\":false}"};
+                         ("{\"t\":\"hello\",\"protocol\":1,\"game\":\"1.0\",\"code\":\"ROWGAME2\","
+                          "\"name\":\"X\",\"token\":\"\",\"watch\":false}")};  // a second hello
   ConnectionId id = 10;
   for (const char* line : lines) {
     EXPECT_EQ(host.Join(id, "", "", true), 0);
