@@ -363,6 +363,16 @@ void HostSession::PlayLocal(std::uint8_t seat, const RecordMove& move) {
   });
 }
 
+void HostSession::ComputerTakesOpenSeats() {
+  Impl& s = *impl_;
+  if (!s.thread.joinable()) return;
+  asio::post(s.io, [&s] {
+    if (s.stopping) return;
+    s.table->ComputerTakesOpenSeats();
+    s.Carry();
+  });
+}
+
 void HostSession::Close() {
   Impl& s = *impl_;
   if (!s.thread.joinable()) return;
