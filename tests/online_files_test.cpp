@@ -42,13 +42,12 @@ TEST(GameCommandLine, TheWaysToStart) {
   };
   const Case cases[] = {
       {{}, true, {}},
-      {{"--replay", "a.krec"}, true, {.replay = "a.krec"}},
-      {{"--join", "host:1234", "--code", "abcd"},
-       true,
-       {.join = true, .address = "host:1234", .code = "abcd"}},
+      // replay, join, address, code, name, watch
+      {{"--replay", "a.krec"}, true, {"a.krec", false, "", "", "", false}},
+      {{"--join", "host:1234", "--code", "abcd"}, true, {"", true, "host:1234", "abcd", "", false}},
       {{"--code", "C", "--join", "[::1]", "--name", "ANNA", "--watch"},
        true,
-       {.join = true, .address = "[::1]", .code = "C", .name = "ANNA", .watch = true}},
+       {"", true, "[::1]", "C", "ANNA", true}},
       {{"--join", "host"}, false, {}},                               // no code
       {{"--code", "C"}, false, {}},                                  // no table
       {{"--watch"}, false, {}},                                      //

@@ -133,7 +133,8 @@ void TForm1::CloseOnlineTable() {
   if (online.host) online.host->Close();
   if (online.client) online.client->Leave();
   const bool wasOnline = online.role != OnlineRole::None;
-  online = {};
+  OnlineState ended;
+  std::swap(online, ended);  // the sessions end with `ended` (their threads joined)
   if (wasOnline && keep.active && !keep.recordOnly) {
     keep.kept.table.clear();
     SaveKept();
