@@ -97,7 +97,7 @@ TEST(KeptGame, DamagedOrNewerIsRefusedWithAReason) {
   const Case cases[] = {
       {"empty", "", "not a kept game"},
       {"another file", "[Event \"x\"]\n", "not a kept game"},
-      {"newer version", replaced("in progress 1", "in progress 2"), "newer version"},
+      {"newer version", replaced("in progress 1", "in progress 3"), "newer version"},
       {"version not a number", replaced("in progress 1", "in progress one"), "version"},
       {"record file with a folder", replaced("file 2026", "file ../2026"), "file name"},
       {"undo count beyond the lines", replaced("undo 1", "undo 3"), "undo"},

@@ -136,8 +136,11 @@ TEST_F(Menu, LeftAndRightChangeTheRowValueAndWrap) {
            Case{2, 1, Left, 50},
            Case{2, 7, Left, 6},
            Case{3, 1, Right, 2},
-           Case{3, 0, Left, 2},
-           Case{4, 2, Right, 1},
+           // A player row: computer 1, human 2 (or 0), another machine's player 3.
+           Case{3, 0, Left, 3},
+           Case{4, 2, Right, 3},
+           Case{4, 3, Right, 1},
+           Case{3, 3, Left, 2},
            Case{5, 2, Left, 1},
            Case{6, 3, Right, 4},  // EXPERT, then MASTER
            Case{6, 4, Right, 1},
