@@ -291,6 +291,7 @@ void TForm1::TakeTableState(const net::State& state) {
   // The level is kept in the records folder as every level played here is; continuing a table
   // is rejoining it, so no game in progress is kept.
   if (first) {
+    if (!dataFolder.empty()) CreateParentFolders(RecordsFolder() + "x");
     keep.kept.recordFile = RecordFileName(
         LocalDateTime(std::time(nullptr)),
         record->gameType == RecordGameType::UserLevel ? "user" : "free", record->level);
