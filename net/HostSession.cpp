@@ -363,6 +363,16 @@ void HostSession::PlayLocal(std::uint8_t seat, const RecordMove& move) {
   });
 }
 
+void HostSession::ComputerTakes(std::uint8_t seat) {
+  Impl& s = *impl_;
+  if (!s.thread.joinable()) return;
+  asio::post(s.io, [&s, seat] {
+    if (s.stopping) return;
+    s.table->ComputerTakes(seat);
+    s.Carry();
+  });
+}
+
 void HostSession::Close() {
   Impl& s = *impl_;
   if (!s.thread.joinable()) return;

@@ -12,7 +12,7 @@
 namespace net {
 
 struct HostOptions {
-  std::string address;              // where to listen; empty: every address (IPv6 and IPv4)
+  std::string address;               // where to listen; empty: every address (IPv6 and IPv4)
   std::uint16_t port = DefaultPort;  // 0: a free port (tests)
   std::size_t newConnectionsPerAddress = 10;  // per 10 s; more are closed at once
 };
@@ -34,7 +34,8 @@ class HostSession {
 
   // --- from the game's thread; each returns at once ---
   void PlayLocal(std::uint8_t seat, const RecordMove& move);
-  void Close();  // the table ends: HostLeft to everyone, the port closed
+  void ComputerTakes(std::uint8_t seat);  // a remote seat nobody took: a computer plays it
+  void Close();                           // the table ends: HostLeft to everyone, the port closed
 
   // What happened since the last call, in order.
   std::vector<TableEvent> TakeEvents();

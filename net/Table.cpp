@@ -189,6 +189,19 @@ bool Table::PlayLocal(std::uint8_t seat, const RecordMove& move, Millis) {
   return true;
 }
 
+bool Table::ComputerTakes(std::uint8_t seat) {
+  if (closed_ || seat < 1 || seat > record_.players || kinds_[seat] != SeatKind::Remote ||
+      !tokens_[seat].empty())
+    return false;
+  kinds_[seat] = SeatKind::Computer;
+  views_[seat] = SeatView{SeatKind::Computer, record_.seats[seat].name, false, false, false};
+  record_.seats[seat].computer = true;
+  Event(TableEvent::Kind::KeepChanged, seat);
+  Log(SeatWord(seat).append(": a computer takes the seat nobody took"));
+  Settle();
+  return true;
+}
+
 void Table::Close() {
   if (closed_) return;
   SendAll(HostLeft{});
