@@ -27,7 +27,7 @@ bool Reaches(CellPos from, CellPos to, bool jump) {
 
 std::uint8_t Decide(const RecordPlay& play) {
   const CreatureCounts n = CountCreatures(play.board);
-  return DecideLevel(ResultUndecided, n[1], n[2], n[3], play.slots,
+  return DecideLevel(ResultUndecided, n[1], n[2], n[3], play.slotCount,
                      NoPlayerCanMove(play.board, play.players))
       .result;
 }
@@ -51,7 +51,7 @@ std::optional<RecordPlay> Start(const GameRecord& record, std::string& why) {
   play.players = players;
   const Board level = StartBoard(record.start, players);
   ForEachCell([&](int c, int r) { play.board[c][r] = level[c][r]; });
-  play.slots = CountSlots(play.board);
+  play.slotCount = CountSlots(play.board);
   play.turn = SkipPlayersWithoutCreatures(1, CountCreatures(play.board), players);
   play.result = Decide(play);
   return play;

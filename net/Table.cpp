@@ -160,10 +160,11 @@ void Table::Tick(Millis now) {
     if (kinds_[s] != SeatKind::Remote || !views_[s].taken) continue;
     SeatState& seat = seats_[s];
     if (!views_[s].away && seat.connection) {
-      const Connection& c = connections_[*seat.connection];
-      if (now - c.heard >= times_.awayAfter)
-        Away(s, c.heard + times_.awayAfter,
-             "silent " + std::to_string(times_.awayAfter / 1000) + " s");
+      const auto it = connections_.find(*seat.connection);
+      if (it != connections_.end() && now - it->second.heard >= times_.awayAfter) {
+        Away(s, it->second.heard + times_.awayAfter,
+             std::string("silent ").append(std::to_string(times_.awayAfter / 1000)).append(" s"));
+      }
     }
     if (views_[s].away && !seat.awaySince) seat.awaySince = now;
     if (views_[s].away && !views_[s].standIn && turn_ != 0 &&

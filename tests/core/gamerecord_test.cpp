@@ -102,7 +102,7 @@ TEST(GameRecord, RowGamePlayedOneMoveAtATime) {
   auto play = StartRecordPlay(record);
   ASSERT_TRUE(play.has_value());
   EXPECT_EQ(play->turn, 1);
-  EXPECT_EQ(play->slots, 6);
+  EXPECT_EQ(play->slotCount, 6);
   const std::vector<std::string> rows = {"RERRRP", "RERRRP", "RRRERP",
                                          "RRPPPE", "RRPPPE", "RRPPPP"};
   const std::vector<std::uint8_t> turns = {2, 1, 2, 1, 2, 1};
