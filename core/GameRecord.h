@@ -86,7 +86,7 @@ std::optional<RecordMove> ParseRecordMove(std::string_view text);
 struct RecordPlay {
   Board board{};
   std::uint8_t players = 2;
-  int slotCount = 0;  // not "slots": a Qt keyword where Qt is included
+  int slotCount = 0;                      // the level's slots (CountSlots)
   std::uint8_t turn = 1;                  // the player to move, players without creatures skipped
   std::uint8_t result = ResultUndecided;  // the level's result once decided; no move after it
 };

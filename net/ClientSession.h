@@ -45,7 +45,8 @@ class ClientSession {
 
   void SetWake(std::function<void()> wake);  // called from the network thread when events wait
   void Join(JoinRequest request);            // starts the network thread
-  // The seat's move at record index `index`.
+  // The seat's move at record index `index`. Not sent while the connection is down: after a
+  // rejoin the host's State says where the table stands, and the game plays its turn from there.
   void SendMove(std::uint32_t index, const RecordMove& move);
   void AskState();  // the table here differs from the host's
   void Leave();     // closes; no more rejoining

@@ -363,12 +363,12 @@ void HostSession::PlayLocal(std::uint8_t seat, const RecordMove& move) {
   });
 }
 
-void HostSession::ComputerTakesOpenSeats() {
+void HostSession::ComputerTakes(std::uint8_t seat) {
   Impl& s = *impl_;
   if (!s.thread.joinable()) return;
-  asio::post(s.io, [&s] {
+  asio::post(s.io, [&s, seat] {
     if (s.stopping) return;
-    s.table->ComputerTakesOpenSeats();
+    s.table->ComputerTakes(seat);
     s.Carry();
   });
 }

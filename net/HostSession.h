@@ -34,9 +34,8 @@ class HostSession {
 
   // --- from the game's thread; each returns at once ---
   void PlayLocal(std::uint8_t seat, const RecordMove& move);
-  // Every remote seat nobody has taken is played by a computer of the table's strength from now.
-  void ComputerTakesOpenSeats();
-  void Close();  // the table ends: HostLeft to everyone, the port closed
+  void ComputerTakes(std::uint8_t seat);  // a remote seat nobody took: a computer plays it
+  void Close();                           // the table ends: HostLeft to everyone, the port closed
 
   // What happened since the last call, in order.
   std::vector<TableEvent> TakeEvents();

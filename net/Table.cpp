@@ -160,10 +160,11 @@ void Table::Tick(Millis now) {
     if (kinds_[s] != SeatKind::Remote || !views_[s].taken) continue;
     SeatState& seat = seats_[s];
     if (!views_[s].away && seat.connection) {
-      const Connection& c = connections_[*seat.connection];
-      if (now - c.heard >= times_.awayAfter)
-        Away(s, c.heard + times_.awayAfter,
-             "silent " + std::to_string(times_.awayAfter / 1000) + " s");
+      const auto it = connections_.find(*seat.connection);
+      if (it != connections_.end() && now - it->second.heard >= times_.awayAfter) {
+        Away(s, it->second.heard + times_.awayAfter,
+             std::string("silent ").append(std::to_string(times_.awayAfter / 1000)).append(" s"));
+      }
     }
     if (views_[s].away && !seat.awaySince) seat.awaySince = now;
     if (views_[s].away && !views_[s].standIn && turn_ != 0 &&
@@ -185,6 +186,19 @@ bool Table::PlayLocal(std::uint8_t seat, const RecordMove& move, Millis) {
   std::string why;
   if (!Legal(seat, move, why)) return false;
   Apply(seat, move, false);
+  Settle();
+  return true;
+}
+
+bool Table::ComputerTakes(std::uint8_t seat) {
+  if (closed_ || seat < 1 || seat > record_.players || kinds_[seat] != SeatKind::Remote ||
+      !tokens_[seat].empty())
+    return false;
+  kinds_[seat] = SeatKind::Computer;
+  views_[seat] = SeatView{SeatKind::Computer, record_.seats[seat].name, false, false, false};
+  record_.seats[seat].computer = true;
+  Event(TableEvent::Kind::KeepChanged, seat);
+  Log(SeatWord(seat).append(": a computer takes the seat nobody took"));
   Settle();
   return true;
 }
@@ -212,21 +226,6 @@ std::vector<TableEvent> Table::TakeEvents() {
 bool Table::HostPlays(std::uint8_t seat) const {
   if (seat < 1 || seat > record_.players) return false;
   return kinds_[seat] != SeatKind::Remote || views_[seat].standIn;
-}
-
-void Table::ComputerTakesOpenSeats() {
-  bool changed = false;
-  for (int s = 1; s <= record_.players && s <= PlayerCountMax; ++s) {
-    if (kinds_[s] != SeatKind::Remote || views_[s].taken || !tokens_[s].empty()) continue;
-    kinds_[s] = SeatKind::Computer;
-    views_[s].kind = SeatKind::Computer;
-    record_.seats[s].computer = true;
-    Log(SeatWord(std::uint8_t(s)).append(" is played by the computer: nobody took it"));
-    changed = true;
-  }
-  if (!changed) return;
-  Event(TableEvent::Kind::KeepChanged);
-  Settle();
 }
 
 TableKeep Table::Keep() const {

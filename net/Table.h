@@ -78,10 +78,11 @@ class Table {
   // standing in for an away player. Refused (false, nothing changes) when it is not that seat's
   // turn or not legal; passes that follow are made by the table.
   bool PlayLocal(std::uint8_t seat, const RecordMove& move, Millis now);
+  // A remote seat nobody has taken yet becomes a computer seat played by the host (the host's
+  // key for a seat nobody took). False, nothing changed, for any other seat.
+  bool ComputerTakes(std::uint8_t seat);
   // The host ends the table: everyone is told, every connection closed.
   void Close();
-  // Every remote seat nobody has taken is a computer seat of the table's strength from now on.
-  void ComputerTakesOpenSeats();
 
   // --- what to carry out ---
   struct Send {

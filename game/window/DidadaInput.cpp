@@ -78,7 +78,10 @@ void TForm1::trouve(int key) {
       settings.marks = !settings.marks;
     } else if (key == KeyC && online.host && !phase.MenuShown) {
       // The host lets the computer take every seat of another machine that nobody has taken.
-      online.host->ComputerTakesOpenSeats();
+      for (int p = 1; p <= play.playersInGame; ++p) {
+        const net::SeatView& seat = online.seats[p];
+        if (seat.kind == net::SeatKind::Remote && !seat.taken) online.host->ComputerTakes(p);
+      }
     }
   }
 

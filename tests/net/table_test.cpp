@@ -270,6 +270,24 @@ TEST(Table, LocalAndComputerSeatsArePlayedByTheHost) {
   EXPECT_EQ(host.table.Turn(), 1);
 }
 
+TEST(Table, AComputerTakesASeatNobodyTook) {
+  Host host(RowSetup());
+  EXPECT_EQ(host.Join(1, "ANNA"), 1);
+  EXPECT_FALSE(host.table.ComputerTakes(1));  // taken
+  EXPECT_FALSE(host.table.ComputerTakes(3));  // not in a two-player game
+  host.Clear();
+  EXPECT_TRUE(host.table.ComputerTakes(2));
+  host.Pump();
+  EXPECT_TRUE(host.table.HostPlays(2));
+  EXPECT_EQ(host.table.SeatsView()[2].kind, SeatKind::Computer);
+  EXPECT_EQ(host.Last<Seats>(1)->seats[2].kind, SeatKind::Computer);
+  EXPECT_TRUE(host.table.Record().seats[2].computer);
+  EXPECT_EQ(host.table.Keep().kinds[2], SeatKind::Computer);
+  EXPECT_EQ(host.Count(TableEvent::Kind::KeepChanged), 1u);
+  // A joiner now finds no seat and watches.
+  EXPECT_EQ(host.Join(2, "BOB"), 0);
+}
+
 TEST(Table, FiveWrongCodesCloseTheConnection) {
   Host host(RowSetup());
   host.Connect(1);
