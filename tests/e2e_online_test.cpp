@@ -192,7 +192,30 @@ TEST(EndToEndOnline, AHostAndAJoinedGamePlayOnTheSameBoardAndAKilledJoinerComesB
   KeepForAPerson(host, "kraklin-online-host-later.bmp");
   EXPECT_EQ(PanelDifferences(hostShot, joinShot), 0) << "after the joined game came back";
 
-  // The host's table holds exactly the moves clicked, purple's after the crash included.
+  // The host crashes too, and is started again: CONTINUE (the first control of the start
+  // window's strip, at (60, 359)) opens the table with its code and tokens, and the joined game,
+  // which kept trying, takes its seat again by itself.
+  host.Kill();
+  for (int n = 1; n <= host.shots; ++n) std::filesystem::remove(host.ScreenshotPath(n));
+  host.shots = 0;
+  host.Start();
+  const std::string startAgain = e2e::WaitForKraklinWindow({again}, 30000ms);
+  ASSERT_FALSE(startAgain.empty()) << "the host's start window did not appear again";
+  Xdotool("mousemove --sync --window " + startAgain + " 60 359 click 1");
+  const std::string hostAgain = e2e::WaitForKraklinWindow({again, startAgain}, 30000ms);
+  ASSERT_FALSE(hostAgain.empty()) << "CONTINUE opened nothing";
+  EXPECT_EQ(KeptJoinCode(host), code) << "the table opened again with its code";
+  Focus(hostAgain);
+  Xdotool("key s");
+  std::this_thread::sleep_for(5000ms);  // the joined game tries again every 2 s
+  play(hostAgain, CellRed);
+  play(again, CellPurple);
+  ASSERT_TRUE(ShotOf(host, hostAgain, &hostShot));
+  ASSERT_TRUE(ShotOf(joiner, again, &joinShot));
+  KeepForAPerson(host, "kraklin-online-host-continued.bmp");
+  EXPECT_EQ(PanelDifferences(hostShot, joinShot), 0) << "after the host came back";
+
+  // The host's table holds exactly the moves clicked, purple's after each crash included.
   std::string notice;
   const std::optional<KeptGame> kept = LoadKeptGame(host.DataFolder() + "KRAKLIN.continue", notice);
   ASSERT_TRUE(kept.has_value()) << notice;
