@@ -142,7 +142,8 @@ void TForm1::CloseOnlineTable() {
 }
 
 bool TForm1::PlayedElsewhere(int player) const {
-  if (player < 1 || player > PlayerCountMax) return false;
+  // The attract-mode demo after a table's level is the window's own: its computers play it all.
+  if (player < 1 || player > PlayerCountMax || phase.DemoRunning) return false;
   switch (online.role) {
     case OnlineRole::Host:
       return online.seats[player].kind == net::SeatKind::Remote && !online.seats[player].standIn;
@@ -346,7 +347,7 @@ void TForm1::AwaitNetworkMove(std::uint8_t colour) {
 }
 
 void TForm1::OnlineMoveMade(int player, const RecordMove& move) {
-  if (online.role == OnlineRole::None) return;
+  if (online.role == OnlineRole::None || phase.DemoRunning) return;
   const auto index = std::uint32_t(online.record.moves.size());
   if (online.record.moves.size() < RecordMaxMoves) online.record.moves.push_back(move);
   if (move.kind == RecordMove::Kind::Pass || PlayedElsewhere(player)) return;
@@ -356,6 +357,7 @@ void TForm1::OnlineMoveMade(int player, const RecordMove& move) {
 
 void TForm1::DrawOnlineLines() {
   std::vector<std::string> lines;
+  if (phase.DemoRunning && online.notice.empty()) return;
   if (online.role == OnlineRole::Host) {
     std::string waiting;
     for (int p = 1; p <= play.playersInGame; ++p) {
