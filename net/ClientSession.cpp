@@ -25,8 +25,15 @@ struct ClientSession::Impl {
   asio::io_context io;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
   tcp::resolver resolver{io};
-  tcp::socket socket{io};
-  asio::streambuf input{LineMaxBytes + 1};
+  // One connection attempt's socket and input. Each attempt has its own, held by its handlers:
+  // an operation of a dropped attempt may still complete (even with data) after the next one
+  // began, and must find its own buffer, never the new one's.
+  struct Link {
+    explicit Link(asio::io_context& io) : socket(io), input(LineMaxBytes + 1) {}
+    tcp::socket socket;
+    asio::streambuf input;
+  };
+  std::shared_ptr<Link> link;
   std::deque<std::string> output;
   bool writing = false;
   asio::steady_timer pingTimer{io};
@@ -63,6 +70,7 @@ struct ClientSession::Impl {
   void Connect() {
     if (closed) return;
     const unsigned mine = ++attempt;
+    link = std::make_shared<Link>(io);
     News(ConnectionNews::Kind::Connecting, AddressText(request.address));
     resolver.async_resolve(
         request.address.host, std::to_string(request.address.port),
@@ -75,24 +83,25 @@ struct ClientSession::Impl {
                       .append(error.message()));
             return;
           }
-          asio::async_connect(socket, results,
-                              [this, mine](const asio::error_code& error, const tcp::endpoint&) {
-                                if (mine != attempt || closed) return;
-                                if (error) {
-                                  Retry(std::string("cannot connect to ")
-                                            .append(AddressText(request.address))
-                                            .append(": ")
-                                            .append(error.message()));
-                                  return;
-                                }
-                                Connected();
-                              });
+          asio::async_connect(
+              link->socket, results,
+              [this, mine, held = link](const asio::error_code& error, const tcp::endpoint&) {
+                if (mine != attempt || closed) return;
+                if (error) {
+                  Retry(std::string("cannot connect to ")
+                            .append(AddressText(request.address))
+                            .append(": ")
+                            .append(error.message()));
+                  return;
+                }
+                Connected();
+              });
         });
   }
 
   void Connected() {
     asio::error_code ignored;
-    socket.set_option(tcp::no_delay(true), ignored);
+    link->socket.set_option(tcp::no_delay(true), ignored);
     connected = true;
     heard = Clock::now();
     News(ConnectionNews::Kind::Connected, AddressText(request.address));
@@ -105,7 +114,8 @@ struct ClientSession::Impl {
 
   void Read(unsigned mine) {
     asio::async_read_until(
-        socket, input, '\n', [this, mine](const asio::error_code& error, std::size_t size) {
+        link->socket, link->input, '\n',
+        [this, mine, held = link](const asio::error_code& error, std::size_t size) {
           if (mine != attempt || closed) return;
           if (error) {
             Retry(error == asio::error::not_found ? std::string("the host sent a line too long")
@@ -114,9 +124,9 @@ struct ClientSession::Impl {
             return;
           }
           const std::string line(
-              asio::buffers_begin(input.data()),
-              asio::buffers_begin(input.data()) + static_cast<std::ptrdiff_t>(size - 1));
-          input.consume(size);
+              asio::buffers_begin(held->input.data()),
+              asio::buffers_begin(held->input.data()) + static_cast<std::ptrdiff_t>(size - 1));
+          held->input.consume(size);
           heard = Clock::now();
           std::string why;
           auto message = Decode(line, &why);
@@ -157,8 +167,8 @@ struct ClientSession::Impl {
     // The line lives with its handler: a dropped connection clears `output` at any time.
     auto line = std::make_shared<std::string>(std::move(output.front()));
     output.pop_front();
-    asio::async_write(socket, asio::buffer(*line),
-                      [this, mine, line](const asio::error_code& error, std::size_t) {
+    asio::async_write(link->socket, asio::buffer(*line),
+                      [this, mine, line, held = link](const asio::error_code& error, std::size_t) {
                         if (mine != attempt || closed) return;  // a newer connection's turn
                         writing = false;
                         if (error) {
@@ -195,11 +205,13 @@ struct ClientSession::Impl {
     connected = false;
     writing = false;
     output.clear();
-    input.consume(input.size());
     asio::error_code ignored;
     resolver.cancel();
-    socket.shutdown(tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
+    if (link) {
+      link->socket.shutdown(tcp::socket::shutdown_both, ignored);
+      link->socket.close(ignored);
+      link.reset();
+    }
     pingTimer.cancel();
     watchTimer.cancel();
     retryTimer.cancel();

@@ -160,8 +160,11 @@ struct HostSession::Impl {
       return;
     }
     conn->writing = true;
-    asio::async_write(conn->socket, asio::buffer(conn->output.front()),
-                      [this, conn](const asio::error_code& error, std::size_t) {
+    // The line being written lives with its handler, whatever happens to the queue meanwhile.
+    auto line = std::make_shared<std::string>(std::move(conn->output.front()));
+    conn->output.pop_front();
+    asio::async_write(conn->socket, asio::buffer(*line),
+                      [this, conn, line](const asio::error_code& error, std::size_t) {
                         conn->writing = false;
                         if (error) {
                           conn->output.clear();
@@ -169,7 +172,6 @@ struct HostSession::Impl {
                           Shut(conn);
                           return;
                         }
-                        conn->output.pop_front();
                         Write(conn);
                       });
   }

@@ -357,7 +357,8 @@ TEST(Sessions, DelaysSplitsAndCutsChangeNothing) {
   EXPECT_EQ(relayed.result, plain.result);
 }
 
-// Sends one line to the table at `port` and returns what comes back until the host closes.
+// Sends one line to the table at `port` and returns what comes back until a refusal or until the
+// host closes.
 std::vector<Message> SayToHost(std::uint16_t port, const Message& m) {
   asio::io_context io;
   tcp::socket socket(io);
@@ -375,7 +376,7 @@ std::vector<Message> SayToHost(std::uint16_t port, const Message& m) {
     const auto message = Decode(line);
     EXPECT_TRUE(message) << line;
     if (message) out.push_back(*message);
-    if (message && std::holds_alternative<Refused>(*message)) continue;
+    if (message && std::holds_alternative<Refused>(*message)) break;  // its answer
   }
   return out;
 }
@@ -475,6 +476,27 @@ TEST(Sessions, TooManyConnectionsFromOneAddressAreClosed) {
   const auto said = SayToHost(host.Port(), Ping{});
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(std::get<Refused>(said[0]).reason, Refusal::RateLimited);
+}
+
+TEST(Sessions, ALineOverTheCapClosesItsConnectionAndTheTableGoesOn) {
+  HostSession host;
+  std::string error;
+  ASSERT_TRUE(host.Open(ThreePlayerSetup(), TestOptions(), error)) << error;
+  asio::io_context io;
+  tcp::socket socket(io);
+  socket.connect({asio::ip::make_address("127.0.0.1"), host.Port()});
+  asio::error_code ignored;
+  asio::write(socket, asio::buffer(std::string(LineMaxBytes + 2, ' ')), ignored);
+  // The host closes the connection: the read ends (the test's time limit guards a hang).
+  asio::streambuf input;
+  asio::error_code closed;
+  asio::read_until(socket, input, '\n', closed);
+  EXPECT_TRUE(closed);
+  // Another player still joins.
+  const auto said =
+      SayToHost(host.Port(), Hello{ProtocolVersion, GameVersion(), "WRONG", "", "", false});
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(std::get<Refused>(said[0]).reason, Refusal::WrongCode);
 }
 
 TEST(Sessions, LocalAddressesLeaveOutLoopback) {
