@@ -67,7 +67,9 @@ struct SdlEngine::Impl {
   bool sdlStarted = false;
   bool prepared = false;
   std::string prepareError;  // why the display could not be prepared; empty when it was
-  bool opened = false;
+  bool shown = false;        // the window is shown (ShowWindow)
+  bool opened = false;       // and the sound output and the pads are open (Open)
+  std::function<void()> afterFirstFrame;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -291,15 +293,25 @@ void SdlEngine::PrepareDisplay() {
   font_->Get();
 }
 
-void SdlEngine::Open() {
+void SdlEngine::AfterFirstFrame(std::function<void()> work) {
+  impl_->afterFirstFrame = std::move(work);
+}
+
+void SdlEngine::ShowWindow() {
   Impl& d = *impl_;
-  if (d.opened) return;
+  if (d.shown) return;
   d.Prepare();  // nothing when the start window has prepared it
   if (!d.prepareError.empty()) throw EngineError(d.prepareError);
   HandleCloseSignals();  // before the window shows: a close from then on is the game's close
   SDL_ShowWindow(d.window);
   SDL_DisableScreenSaver();
+  d.shown = true;
+}
 
+void SdlEngine::Open() {
+  Impl& d = *impl_;
+  if (d.opened) return;
+  ShowWindow();
   OpenSoundOutput();
   // Every device present now also arrives as a device-added event, which opens the pads.
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
@@ -355,8 +367,8 @@ void SdlEngine::Beep() {
 }
 
 void SdlEngine::Present(const Palette& palette) {
-  Open();
   Impl& d = *impl_;
+  if (!d.shown) Open();  // in Run the window shows first, the rest opens after its first frame
   const bool changed = d.shownFrame.Changes(back_, palette);
   // A frame never comes sooner than one refresh after the last (the fade relies on this). One
   // that is shown leaves the last few milliseconds to the vsync wait; one that is not shown (the
@@ -387,7 +399,7 @@ int SdlEngine::FramesShown() const {
 }
 
 void SdlEngine::ShowFrame(const Palette& palette) {
-  Open();
+  if (!impl_->shown) Open();
   impl_->shownFrame.Forget();  // whatever it shows now, the host loop's next frame is shown
   impl_->Show(back_, palette);
 }
@@ -546,7 +558,10 @@ void SdlEngine::HandleJoystickDevice(const SDL_JoyDeviceEvent& device) {
 }
 
 int SdlEngine::Run(GameHandlers& game) {
-  Open();
+  // The window shows and the first frame follows at once; the sound output, the pads and the
+  // work put off until then come after it, so that nothing holds up the first picture. A sound
+  // started before the output opens goes on from where it is by then.
+  ShowWindow();
   Impl& d = *impl_;
   Guarded([&] { game.OnInitialize(); });
   Uint64 frameDueFrom = SDL_GetPerformanceCounter();
@@ -609,6 +624,16 @@ int SdlEngine::Run(GameHandlers& game) {
         frameDueFrom = SDL_GetPerformanceCounter();  // not shown, but paced all the same
       }
       frameWaitMs = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0);
+    }
+
+    if (!d.opened) {
+      Open();
+      ResumeSoundOutputs();
+      if (d.afterFirstFrame) {
+        const std::function<void()> work = std::move(d.afterFirstFrame);
+        d.afterFirstFrame = nullptr;
+        work();
+      }
     }
   }
   return 0;
