@@ -53,14 +53,21 @@ std::string DayOf(std::time_t when) {
   return LocalDateTime(when).substr(0, 10);
 }
 
-// Qt and the start window, kept from the start window until the game's first frame is on screen:
-// closing them would hold up START GAME's first picture.
+// Qt and the start window. The window goes before the game's window shows; Qt is kept until the
+// game's first frame is on screen, as closing it would hold up START GAME's first picture.
 struct StartWindow {
   int argc = 1;  // the program takes no arguments, and Qt is given none; Qt keeps both
   char* argv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> application;
   std::unique_ptr<TForm2> window;
 
+  // Takes the start window off the display before the game's window shows: the display has it
+  // gone when this returns, so it cannot keep or take back the keyboard from the game's window
+  // (a bare display without a window manager gives the focus to nobody else).
+  void CloseWindow() {
+    window.reset();
+    if (application) QGuiApplication::sync();
+  }
   void Close() {
     window.reset();  // before the application
     application.reset();
@@ -198,6 +205,7 @@ int main(int argc, char** argv) {
     StartWindow qt;
     if (StartWindowQuits(argv[0], form, display, loadCatalogue, qt, kept, keptNotice)) return 0;
     loadCatalogue();  // when the start window closed before it painted
+    qt.CloseWindow();
     display.AfterFirstFrame([&qt] { qt.Close(); });
     return display.Run(form);
   } catch (const engine::AssetError& e) {
