@@ -63,9 +63,10 @@ struct StartWindow {
 
   // Takes the start window off the display before the game's window shows: the display has it
   // gone when this returns, so it cannot keep or take back the keyboard from the game's window
-  // (a bare display without a window manager gives the focus to nobody else).
+  // (a bare display without a window manager gives the focus to nobody else). The window itself
+  // is destroyed with Qt, later.
   void CloseWindow() {
-    window.reset();
+    if (window) window->hide();
     if (application) QGuiApplication::sync();
   }
   void Close() {

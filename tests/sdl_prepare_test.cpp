@@ -80,7 +80,7 @@ class FirstFrameGame : public enginetest::QuietGame {
   void OnFlip() override {
     audioOpen.push_back(SDL_WasInit(SDL_INIT_AUDIO) != 0);
     padsOpen.push_back(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0);
-    if (audioOpen.size() == 4) engine_.Close();
+    if (audioOpen.size() == 7) engine_.Close();
   }
 
   std::vector<bool> audioOpen;
@@ -108,10 +108,11 @@ TEST_F(SdlPrepareTest, RunShowsTheFirstFrameBeforeTheSoundAndThePadsOpenAndThenT
     musicAtWork = Mix_Playing(FirstFrameGame::Music) != 0;
   });
   EXPECT_EQ(sdl.Run(game), 0);
-  EXPECT_EQ(game.audioOpen, (std::vector<bool>{false, true, true, true}));
-  EXPECT_EQ(game.padsOpen, (std::vector<bool>{false, true, true, true}));
+  // Four frames shown, then the sound and the pads open; the work comes a turn later.
+  EXPECT_EQ(game.audioOpen, (std::vector<bool>{false, false, false, false, true, true, true}));
+  EXPECT_EQ(game.padsOpen, (std::vector<bool>{false, false, false, false, true, true, true}));
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(framesBeforeWork, 1);
+  EXPECT_EQ(framesBeforeWork, 5);
   EXPECT_TRUE(audioAtWork);
   EXPECT_TRUE(padsAtWork);
   EXPECT_TRUE(musicAtWork);

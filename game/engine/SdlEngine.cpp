@@ -30,6 +30,11 @@ constexpr double VsyncSlackMs = 3;        // wake this early and let the vsync w
 constexpr std::uint32_t JoystickPollMs = 10;
 constexpr double HiddenWaitMs = 250;    // longest sleep while no frame runs, if no event wakes it
 constexpr int BeepChannel = MaxSounds;  // one channel per sound, then the beep
+// Run opens the sound output and the pads after this many frames (a display puts the first
+// picture up only after a few frames, and a turn that opens them holds the next frame back), or
+// after this long while the window is hidden and runs no frames.
+constexpr int OpenAfterFrames = 4;
+constexpr double OpenAfterMs = 250;
 
 double MsSince(Uint64 counter) {
   return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
@@ -622,10 +627,13 @@ void SdlEngine::HandleJoystickDevice(const SDL_JoyDeviceEvent& device) {
 
 int SdlEngine::Run(GameHandlers& game) {
   // The window shows and the first frame follows at once; the sound output, the pads and the
-  // work put off until then come after it, so that nothing holds up the first picture. A sound
-  // started before the output opens goes on from where it is by then.
+  // work put off until then come after the first few frames, so that nothing holds up the first
+  // picture. A sound started before the output opens goes on from where it is by then.
   ShowWindow();
   Impl& d = *impl_;
+  const Uint64 runStarted = SDL_GetPerformanceCounter();
+  int frames = 0;  // run so far, shown or not
+  int framesAtOpen = 0;
   Guarded([&] { game.OnInitialize(); });
   Uint64 frameDueFrom = SDL_GetPerformanceCounter();
   double frameWaitMs = 0;
@@ -679,6 +687,7 @@ int SdlEngine::Run(GameHandlers& game) {
 
     if (!d.WindowHidden() && MsSince(frameDueFrom) >= frameWaitMs) {
       const bool drawn = Guarded([&] { game.OnFlip(); });
+      ++frames;
       if (CloseRequested()) break;
       if (drawn) {
         Present(palette_);
@@ -689,14 +698,18 @@ int SdlEngine::Run(GameHandlers& game) {
       frameWaitMs = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0);
     }
 
+    // What waits until the game's picture is up: the sound output and the pads, then, a frame
+    // later, the work put off, so that frames go on coming in between.
     if (!d.opened) {
-      Open();
-      ResumeSoundOutputs();
-      if (d.afterFirstFrame) {
-        const std::function<void()> work = std::move(d.afterFirstFrame);
-        d.afterFirstFrame = nullptr;
-        work();
+      if (frames >= OpenAfterFrames || (d.WindowHidden() && MsSince(runStarted) >= OpenAfterMs)) {
+        Open();
+        ResumeSoundOutputs();
+        framesAtOpen = frames;
       }
+    } else if (d.afterFirstFrame && (frames > framesAtOpen || d.WindowHidden())) {
+      const std::function<void()> work = std::move(d.afterFirstFrame);
+      d.afterFirstFrame = nullptr;
+      work();
     }
   }
   return 0;

@@ -40,11 +40,11 @@ class SdlEngine : public Engine {
   // Shows the window, opens the sound output and the joystick, and from now on turns SIGINT and
   // SIGTERM into a close request; throws EngineError when the display cannot open. Run and
   // ShowFrame open them when nothing has yet; opening again does nothing. Run shows the window
-  // first and opens the rest after its first frame.
+  // first and opens the rest after its first few frames (a quarter second on while the window is
+  // hidden).
   void Open();
-  // Runs `work` once in Run, right after the first frame is shown and the sound output and the
-  // pads are opened: what can wait until the player sees the game (closing the start window's
-  // toolkit). Run's first turn runs it even when it shows no frame.
+  // Runs `work` once in Run, a frame after the sound output and the pads are opened: what can
+  // wait until the player sees the game (closing the start window's toolkit).
   void AfterFirstFrame(std::function<void()> work);
   // The picture (a BMP file) that the desktop's task bar and window list show for the game's
   // window; set before Open. A file that cannot be read leaves the desktop's default.
