@@ -2,7 +2,7 @@
 // the display is prepared (reading the catalogue), what is prepared then (SDL's video, the hidden
 // window, the renderer and its first draw, the system font), and what START GAME does (showing
 // the window, the first frame drawn and shown, then the sound output; Run opens the sound output
-// after the first frame). The display is the one SDL finds:
+// after the first few frames). The display is the one SDL finds:
 // run under xvfb-run or on a desktop for the X11 and OpenGL path, or with
 // SDL_VIDEODRIVER=offscreen for SDL's own part alone.
 #include <benchmark/benchmark.h>
