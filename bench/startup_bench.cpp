@@ -1,7 +1,8 @@
-// reefwar's start-up path in three parts: what runs before the start window (reading the
-// catalogue), what is prepared while the start window is read (SDL's video, the hidden window, the
-// renderer and its first draw, the system font), and what START GAME waits for (showing the
-// window, the sound output, the first frame drawn and shown). The display is the one SDL finds:
+// reefwar's start-up path in three parts: what is done once the start window has painted, before
+// the display is prepared (reading the catalogue), what is prepared then (SDL's video, the hidden
+// window, the renderer and its first draw, the system font), and what START GAME does (showing
+// the window, the first frame drawn and shown, then the sound output; Run opens the sound output
+// after the first few frames). The display is the one SDL finds:
 // run under xvfb-run or on a desktop for the X11 and OpenGL path, or with
 // SDL_VIDEODRIVER=offscreen for SDL's own part alone.
 #include <benchmark/benchmark.h>

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,64 +74,99 @@ std::string DayOf(std::time_t when) {
   return LocalDateTime(when).substr(0, 10);
 }
 
+// Qt and the start window. The window goes before the game's window shows; Qt is kept until the
+// game's first frame is on screen, as closing it would hold up START GAME's first picture.
+struct StartWindow {
+  int argc = 1;  // the program takes no arguments, and Qt is given none; Qt keeps both
+  char* argv[2] = {nullptr, nullptr};
+  std::unique_ptr<QApplication> application;
+  std::unique_ptr<TForm2> window;
+
+  // Takes the start window off the display before the game's window shows: the display has it
+  // gone when this returns, so it cannot keep or take back the keyboard from the game's window
+  // (a bare display without a window manager gives the focus to nobody else). The window itself
+  // is destroyed with Qt, later.
+  void CloseWindow() {
+    if (window) window->hide();
+    if (application) QGuiApplication::sync();
+  }
+  void Close() {
+    window.reset();  // before the application
+    application.reset();
+  }
+};
+
 // Shows the start window modally; true when the player chose QUIT there, after the game window's
-// close has written the settings. Qt lives only this long: the game's window shows afterwards,
-// prepared (hidden) while the player reads the start window, so that START GAME shows the first
-// picture at once. With a kept game, CONTINUE hands it to the game window to open on.
+// close has written the settings. The game's window shows afterwards, prepared (hidden) while the
+// player reads the start window, so that START GAME shows the first picture at once. The window
+// shows before the catalogue is read: the catalogue is read once it has painted itself, and a
+// missing or damaged file closes it and is thrown here, before the game can start. `qt` keeps Qt
+// for the caller to close. With a kept game, CONTINUE hands it to the game window to open on;
+// REPLAY A GAME hands it a record.
 bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngine& display,
-                      std::optional<KeptGame> kept, const std::string& keptNotice) {
+                      const std::function<void()>& loadCatalogue, StartWindow& qt,
+                      std::optional<KeptGame>& kept, const std::string& keptNotice) {
   // Qt takes the user's locale for the whole process; the game runs in the one it had before.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
-  bool quit = false;
-  {
-    int argc = 1;  // the program takes no arguments, and Qt is given none
-    char* argv[] = {programName, nullptr};
-    const auto application = startup::OpenApplication(argc, argv, "reefwar", "the game");
-    startup::LinkToDesktopEntry("com.dravelon.Kraklin");
-    std::string notice = form.settingsNotice;
-    if (!keptNotice.empty()) notice += (notice.empty() ? "" : " ") + keptNotice;
-    TForm2 start([&form] { form.FormClose(); }, QString::fromStdString(notice));
-    start.OfferMarks(form.settings.marks, [&form](bool on) { form.settings.marks = on; });
-    if (!form.RecordsFolder().empty()) {
-      start.OfferReplay(QString::fromStdString(form.RecordsFolder()), [&form](const QString& file) {
-        std::string why;
-        std::optional<GameRecord> record = ReplayableRecord(file.toStdString(), why);
-        if (!record) return QString::fromStdString(why);
-        form.pendingReplay = std::move(record);
-        return QString();
-      });
-    }
-    start.OfferOnline([&form](QWidget* parent) {
-      OnlineDialog dialog(
-          QString::fromStdString(form.settings.playerName[1]),
-          [&form](const std::string& address, const std::string& code) {
-            return KeptSeatToken(form.SeatTicketPath(), address, code);
-          },
-          parent);
-      if (dialog.exec() != QDialog::Accepted || !dialog.session) return false;
-      form.pendingJoin =
-          reefwar::TForm1::PendingJoin{dialog.request, dialog.typedAddress.toStdString(),
-                                       std::move(dialog.session), std::move(dialog.early)};
-      return true;
+  qt.argv[0] = programName;
+  qt.application = startup::OpenApplication(qt.argc, qt.argv, "reefwar", "the game");
+  startup::LinkToDesktopEntry("com.dravelon.Kraklin");
+  std::string notice = form.settingsNotice;
+  if (!keptNotice.empty()) notice += (notice.empty() ? "" : " ") + keptNotice;
+  qt.window =
+      std::make_unique<TForm2>([&form] { form.FormClose(); }, QString::fromStdString(notice));
+  TForm2& start = *qt.window;
+  start.OfferMarks(form.settings.marks, [&form](bool on) { form.settings.marks = on; });
+  if (!form.RecordsFolder().empty()) {
+    start.OfferReplay(QString::fromStdString(form.RecordsFolder()), [&form](const QString& file) {
+      std::string why;
+      std::optional<GameRecord> record = ReplayableRecord(file.toStdString(), why);
+      if (!record) return QString::fromStdString(why);
+      form.pendingReplay = std::move(record);
+      return QString();
     });
-    if (kept) {
-      const std::time_t now = std::time(nullptr);
-      start.OfferContinue(
-          QString::fromStdString(DescribeKeptGame(*kept, DayOf(now), DayOf(now - 24 * 60 * 60))));
-    }
-    startup::AfterFirstPaint(start, [&display, &locale] {
-      // SDL takes its window's text encoding and input method from the locale it opens in.
-      const std::string qtLocale = std::setlocale(LC_ALL, nullptr);
-      std::setlocale(LC_ALL, locale.c_str());
-      display.PrepareDisplay();
-      std::setlocale(LC_ALL, qtLocale.c_str());
-    });
-    start.exec();
-    quit = start.QuitChosen();
-    if (start.ContinueChosen() && kept) form.pendingContinue = std::move(kept);
   }
+  start.OfferOnline([&form](QWidget* parent) {
+    OnlineDialog dialog(
+        QString::fromStdString(form.settings.playerName[1]),
+        [&form](const std::string& address, const std::string& code) {
+          return KeptSeatToken(form.SeatTicketPath(), address, code);
+        },
+        parent);
+    if (dialog.exec() != QDialog::Accepted || !dialog.session) return false;
+    form.pendingJoin =
+        reefwar::TForm1::PendingJoin{dialog.request, dialog.typedAddress.toStdString(),
+                                     std::move(dialog.session), std::move(dialog.early)};
+    return true;
+  });
+  if (kept) {
+    const std::time_t now = std::time(nullptr);
+    start.OfferContinue(
+        QString::fromStdString(DescribeKeptGame(*kept, DayOf(now), DayOf(now - 24 * 60 * 60))));
+  }
+  std::exception_ptr failure;
+  startup::AfterFirstPaint(start, [&] {
+    try {
+      loadCatalogue();
+    } catch (...) {
+      failure = std::current_exception();
+      start.done(0);
+      return;
+    }
+    // SDL takes its window's text encoding and input method from the locale it opens in.
+    const std::string qtLocale = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, locale.c_str());
+    display.PrepareDisplay();
+    std::setlocale(LC_ALL, qtLocale.c_str());
+  });
+  start.exec();
   std::setlocale(LC_ALL, locale.c_str());
-  return quit;
+  if (failure) {
+    qt.Close();  // the message box opens Qt again
+    std::rethrow_exception(failure);
+  }
+  if (start.ContinueChosen() && kept) form.pendingContinue = std::move(kept);
+  return start.QuitChosen();
 }
 
 // Says why the game cannot start: one line on standard error, and a message box when there is a
@@ -182,7 +219,13 @@ int main(int argc, char** argv) {
   try {
     InitialiseLevelTable();
     engine::SdlEngine display;  // shows its window only in Run; the title is "KRAKLIN"
-    display.LoadCatalogue(assetsFolder, GameCatalogue());
+    // Read while the start window shows; once, and always before the game starts.
+    bool catalogueRead = false;
+    const auto loadCatalogue = [&] {
+      if (catalogueRead) return;
+      display.LoadCatalogue(assetsFolder, GameCatalogue());
+      catalogueRead = true;
+    };
     display.SetWindowIcon(assetsFolder + "/icon.bmp");
     // Reads the settings; the user level file is looked for where the editor keeps it.
     const std::string dataFolder = UserDataFolder();
@@ -192,14 +235,17 @@ int main(int argc, char** argv) {
     std::string keptNotice;
     std::optional<KeptGame> kept =
         dataFolder.empty() ? std::nullopt : LoadKeptGame(form.KeptGamePath(), keptNotice);
-    // Qt would abort without a display; say so before trying.
+    // Qt would abort without a display; say so before trying (a damaged file first, as it is
+    // said first where there is a display).
     if (!startup::DisplayNamed(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                std::getenv("WAYLAND_DISPLAY"))) {
+      loadCatalogue();
       std::fprintf(stderr, "reefwar: %s\n",
                    startup::DisplayFailureText(nullptr, nullptr, nullptr, "the game").c_str());
       return 1;
     }
     if (replay) {
+      loadCatalogue();
       form.pendingReplay = std::move(replay);
       form.pendingReplayQuits = true;
       return display.Run(form);
@@ -213,9 +259,14 @@ int main(int argc, char** argv) {
                            : KeptSeatToken(form.SeatTicketPath(), arguments->address, code);
       form.pendingJoin = reefwar::TForm1::PendingJoin{
           {*joinAddress, code, name, token, arguments->watch}, arguments->address, nullptr, {}};
+      loadCatalogue();
       return display.Run(form);
     }
-    if (StartWindowQuits(argv[0], form, display, std::move(kept), keptNotice)) return 0;
+    StartWindow qt;
+    if (StartWindowQuits(argv[0], form, display, loadCatalogue, qt, kept, keptNotice)) return 0;
+    loadCatalogue();  // when the start window closed before it painted
+    qt.CloseWindow();
+    display.AfterFirstFrame([&qt] { qt.Close(); });
     return display.Run(form);
   } catch (const engine::AssetError& e) {
     return CannotStart(argv[0], startup::AssetFailureText(e.what()));

@@ -166,6 +166,19 @@ std::string WaitForKraklinWindow(const std::string& except, std::chrono::millise
   return "";
 }
 
+// Whether `window` comes to hold the keyboard by itself (waiting at most `limit`). The game's
+// window takes it when it shows, on a bare display without a window manager too; the start window
+// is gone by then and cannot keep it or take it back.
+bool TakesTheKeyboard(const std::string& window, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    const std::vector<std::string> focus = Lines(Xdotool("getwindowfocus"));
+    if (focus.size() == 1 && focus[0] == window) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 bool SkipWithoutDisplay() {
   return std::getenv("DISPLAY") == nullptr || !OnPath("xdotool") || !OnPath("xprop") ||
          !OnPath("timeout");
@@ -289,8 +302,7 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
   EXPECT_TRUE(watch.FullScreenShown());
   EXPECT_EQ(WindowClass(display), entryClass);
   EXPECT_TRUE(WindowHasIcon(display));
-  // A desktop's window manager gives the new window the keyboard; this bare display has none.
-  Xdotool("windowfocus --sync " + display);
+  EXPECT_TRUE(TakesTheKeyboard(display, 30000ms)) << "keys would go elsewhere";
   Xdotool("key space");  // credits -> title
   Xdotool("key space");  // title -> the main menu
 
@@ -418,8 +430,7 @@ TEST(EndToEnd, AGameKilledBetweenTwoMovesContinuesOnTheSameBoard) {
   Xdotool("key Return");
   const std::string display = WaitForKraklinWindow(start[0], 30000ms);
   ASSERT_FALSE(display.empty());
-  // A desktop's window manager gives the new window the keyboard; this bare display has none.
-  Xdotool("windowfocus --sync " + display);
+  ASSERT_TRUE(TakesTheKeyboard(display, 30000ms)) << "keys would go elsewhere";
   Xdotool("key space");
   Xdotool("key space");
   int shots = 0;
@@ -496,7 +507,7 @@ TEST(EndToEnd, AGameKilledBetweenTwoMovesContinuesOnTheSameBoard) {
   Xdotool("mousemove --sync --window " + start[0] + " 60 359 click 1");
   const std::string continued = WaitForKraklinWindow(start[0], 30000ms);
   ASSERT_FALSE(continued.empty()) << "CONTINUE opened nothing";
-  Xdotool("windowfocus --sync " + continued);
+  ASSERT_TRUE(TakesTheKeyboard(continued, 30000ms)) << "keys would go elsewhere";
   Xdotool("mousemove 639 479");
   Xdotool("key s");
   engine::Surface after;

@@ -88,6 +88,33 @@ TEST_F(FrameLoop, AKeySkipsEachPresentationStageAndDoesNothingElse) {
   EXPECT_FALSE(engine.Sound(TitleMusic).IsPlaying()) << "the title stage starts only once";
 }
 
+// Keys that pile up while a frame is slow are handled one after the other before the next frame:
+// the first ends the credits, the second the title that would have begun in between, and neither
+// reaches the main menu waiting underneath (Space or Return there would choose New game).
+TEST_F(FrameLoop, TwoKeysBetweenTwoFramesEndTheCreditsAndTheTitleAndChooseNothing) {
+  engine.Frame();
+  engine.KeyDown(engine::vk::Space);
+  engine.KeyUp(engine::vk::Space);
+  engine.KeyDown(engine::vk::Return);
+  engine.KeyUp(engine::vk::Return);
+  EXPECT_TRUE(form->phase.TitleReached);
+  EXPECT_FALSE(form->TimerPresent.Enabled());
+  EXPECT_FALSE(form->menu.MenuSelectPending);
+
+  engine.RunFor(3000);
+  EXPECT_FALSE(engine.Sound(TitleMusic).IsPlaying()) << "the title was skipped, music and all";
+  EXPECT_TRUE(form->phase.MenuShown);
+  EXPECT_FALSE(form->phase.GameInProgress) << "no game chosen behind the presentation";
+  EXPECT_EQ(form->menu.MenuCursor, 1);
+
+  // A third key is the menu's own: Space there chooses New game.
+  engine.KeyDown(engine::vk::Space);
+  engine.KeyUp(engine::vk::Space);
+  engine.RunFor(3000);
+  EXPECT_TRUE(form->phase.GameInProgress);
+  EXPECT_FALSE(form->phase.MenuShown);
+}
+
 TEST_F(FrameLoop, CreditsShowTheStarFieldEvenWhenItIsSwitchedOff) {
   form->StarFieldOn = false;
   engine.Fill(7);

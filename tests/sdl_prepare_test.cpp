@@ -1,13 +1,17 @@
 // The display prepared while the start window is shown: hidden until Open, a failure kept for
-// Open, and a key held when the game window takes the focus (the Enter that chose START GAME)
-// doing nothing until it is released. Offscreen video and dummy audio drivers.
+// Open, the first frame shown before the sound output and the pads open, and a key held when the
+// game window takes the focus (the Enter that chose START GAME) doing nothing until it is
+// released. Offscreen video and dummy audio drivers.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "EngineTestFiles.h"
+#include "GameCatalogue.h"
 #include "QuietGame.h"
 #include "engine/SdlEngine.h"
 
@@ -64,6 +68,54 @@ TEST_F(SdlPrepareTest, AFailedPreparationIsReportedByOpen) {
     }
   }
   setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+}
+
+// Starts a sound before the first frame and records, in each frame, whether SDL's audio and
+// joystick services had started by then.
+class FirstFrameGame : public enginetest::QuietGame {
+ public:
+  static constexpr int Music = 11;  // 1.2 s long in the test catalogue
+  explicit FirstFrameGame(engine::Engine& e) : QuietGame(e) {}
+  void OnInitialize() override { engine_.Sound(Music).Play(); }
+  void OnFlip() override {
+    audioOpen.push_back(SDL_WasInit(SDL_INIT_AUDIO) != 0);
+    padsOpen.push_back(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0);
+    if (audioOpen.size() == 7) engine_.Close();
+  }
+
+  std::vector<bool> audioOpen;
+  std::vector<bool> padsOpen;
+};
+
+TEST_F(SdlPrepareTest, RunShowsTheFirstFrameBeforeTheSoundAndThePadsOpenAndThenTheWorkPutOff) {
+  enginetest::TempFolder assets("prepare-assets");
+  enginetest::WriteCatalogue(assets.Path(), enginetest::DistinctPalette());
+  engine::SdlEngine sdl;
+  sdl.LoadCatalogue(assets.Path().string(), GameCatalogue());
+  sdl.PrepareDisplay();
+  FirstFrameGame game(sdl);
+  int runs = 0;
+  int framesBeforeWork = -1;
+  bool audioAtWork = false;
+  bool padsAtWork = false;
+  bool musicAtWork = false;
+  sdl.AfterFirstFrame([&] {
+    ++runs;
+    framesBeforeWork = sdl.FramesPresented();
+    audioAtWork = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    padsAtWork = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+    // The sound started before the output opened plays on from where it is.
+    musicAtWork = Mix_Playing(FirstFrameGame::Music) != 0;
+  });
+  EXPECT_EQ(sdl.Run(game), 0);
+  // Four frames shown, then the sound and the pads open; the work comes a turn later.
+  EXPECT_EQ(game.audioOpen, (std::vector<bool>{false, false, false, false, true, true, true}));
+  EXPECT_EQ(game.padsOpen, (std::vector<bool>{false, false, false, false, true, true, true}));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(framesBeforeWork, 5);
+  EXPECT_TRUE(audioAtWork);
+  EXPECT_TRUE(padsAtWork);
+  EXPECT_TRUE(musicAtWork);
 }
 
 SDL_Event Key(Uint32 type, SDL_Scancode code, SDL_Keycode sym, bool repeat = false) {

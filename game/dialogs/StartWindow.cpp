@@ -149,10 +149,11 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   setTabOrder(MarksBox, Memo1);
   BitBtn2->setFocus();
 
-  Form4 = new TForm4(this);
+  Form4 = nullptr;  // made when it is first asked for: the start window shows sooner
 }
 
 void TForm2::BitBtn4Click() {
+  if (!Form4) Form4 = new TForm4(this);
   Form4->exec();
 }
 

@@ -55,7 +55,7 @@ class TForm2 : public QDialog {
   QPushButton* BitBtn2;         // START GAME: closes with modal result 1
   QPushButton* BitBtn4;         // HOW TO PLAY
   QPushButton* BitBtn3;         // QUIT
-  TForm4* Form4;                // the help window
+  TForm4* Form4;                // the help window; null until HOW TO PLAY is first pressed
   QCheckBox* MarksBox;          // in the strip of extras (StartExtras.h): MARKS
   QPushButton* ContinueButton;  // in the strip of extras: CONTINUE, when a game was left
   QPushButton* ReplayButton;    // in the strip of extras: REPLAY A GAME

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +30,11 @@ constexpr double VsyncSlackMs = 3;        // wake this early and let the vsync w
 constexpr std::uint32_t JoystickPollMs = 10;
 constexpr double HiddenWaitMs = 250;    // longest sleep while no frame runs, if no event wakes it
 constexpr int BeepChannel = MaxSounds;  // one channel per sound, then the beep
+// Run opens the sound output and the pads after this many frames (a display puts the first
+// picture up only after a few frames, and a turn that opens them holds the next frame back), or
+// after this long while the window is hidden and runs no frames.
+constexpr int OpenAfterFrames = 4;
+constexpr double OpenAfterMs = 250;
 
 double MsSince(Uint64 counter) {
   return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
@@ -55,6 +61,66 @@ void HandleCloseSignals() {
   }
 }
 
+// SDL_mixer's functions, from the library loaded when the sound output first opens (after the
+// game's first frame) instead of with the program: it brings about a third of the program's
+// libraries (sound servers, decoders), whose loading would otherwise come before the start window
+// shows. The program is not linked with it.
+struct MixerFunctions {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_LoadWAV) LoadWAV = nullptr;
+  decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_SetPanning) SetPanning = nullptr;
+};
+
+// The library's soname: the one SDL_mixer 2 keeps.
+constexpr char MixerLibraryName[] = "libSDL2_mixer-2.0.so.0";
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Loads the library at the first call; null when it or one of its functions is missing (the game
+// is then silent, as without a sound device).
+const MixerFunctions* Mixer() {
+  static const MixerFunctions* const loaded = []() -> const MixerFunctions* {
+    void* library = dlopen(MixerLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      SDL_Log("No sound: %s", dlerror());
+      return nullptr;
+    }
+    static MixerFunctions m;
+    const bool found = Find(library, "Mix_OpenAudio", m.OpenAudio) &&
+                       Find(library, "Mix_CloseAudio", m.CloseAudio) &&
+                       Find(library, "Mix_QuerySpec", m.QuerySpec) &&
+                       Find(library, "Mix_AllocateChannels", m.AllocateChannels) &&
+                       Find(library, "Mix_LoadWAV", m.LoadWAV) &&
+                       Find(library, "Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
+                       Find(library, "Mix_FreeChunk", m.FreeChunk) &&
+                       Find(library, "Mix_PlayChannel", m.PlayChannel) &&
+                       Find(library, "Mix_HaltChannel", m.HaltChannel) &&
+                       Find(library, "Mix_Playing", m.Playing) &&
+                       Find(library, "Mix_Volume", m.Volume) &&
+                       Find(library, "Mix_SetPanning", m.SetPanning);
+    return found ? &m : nullptr;
+  }();
+  return loaded;
+}
+
+// The functions once the output is open (every use below is behind `audio`, true only then).
+const MixerFunctions& Mix() {
+  return *Mixer();
+}
+
 JoyDirection DirectionFromHat(Uint8 hat) {
   const int x = (hat & SDL_HAT_LEFT) ? -32768 : (hat & SDL_HAT_RIGHT) ? 32767 : 0;
   const int y = (hat & SDL_HAT_UP) ? -32768 : (hat & SDL_HAT_DOWN) ? 32767 : 0;
@@ -67,7 +133,9 @@ struct SdlEngine::Impl {
   bool sdlStarted = false;
   bool prepared = false;
   std::string prepareError;  // why the display could not be prepared; empty when it was
-  bool opened = false;
+  bool shown = false;        // the window is shown (ShowWindow)
+  bool opened = false;       // and the sound output and the pads are open (Open)
+  std::function<void()> afterFirstFrame;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -117,34 +185,35 @@ struct SdlEngine::Impl {
 
   void CloseAudio() {
     if (!audio) return;
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     for (Mix_Chunk*& chunk : partChunks) {
-      Mix_FreeChunk(chunk);
+      Mix().FreeChunk(chunk);
       chunk = nullptr;
     }
     for (Mix_Chunk*& chunk : chunks) {
-      Mix_FreeChunk(chunk);
+      Mix().FreeChunk(chunk);
       chunk = nullptr;
     }
-    Mix_FreeChunk(beep);
+    Mix().FreeChunk(beep);
     beep = nullptr;
     beepSamples.clear();
-    Mix_CloseAudio();
+    Mix().CloseAudio();
     audio = false;
   }
 
   void OpenAudio() {
+    if (Mixer() == nullptr) return;  // no mixer library: silent game
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) return;  // no device: silent game
+    if (Mix().OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) return;  // no device: silent game
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&audioRate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
-      Mix_CloseAudio();
+    if (Mix().QuerySpec(&audioRate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+      Mix().CloseAudio();
       return;
     }
     audio = true;
     audioFrameBytes = channels * 2;
-    Mix_AllocateChannels(MaxSounds + 1);
+    Mix().AllocateChannels(MaxSounds + 1);
     // A short, soft 880 Hz tone for failed operations.
     const int frames = audioRate * 60 / 1000;
     for (int f = 0; f < frames; ++f) {
@@ -153,8 +222,8 @@ struct SdlEngine::Impl {
           std::int16_t(4000 * fade * std::sin(2 * 3.14159265358979 * 880 * f / double(audioRate)));
       beepSamples.insert(beepSamples.end(), std::size_t(channels), sample);
     }
-    beep = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(beepSamples.data()),
-                             Uint32(beepSamples.size() * sizeof(std::int16_t)));
+    beep = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(beepSamples.data()),
+                               Uint32(beepSamples.size() * sizeof(std::int16_t)));
   }
 
   // The plain joystick service takes the first joystick that SDL does not know as a game
@@ -167,7 +236,7 @@ struct SdlEngine::Impl {
   static void ApplyPan(int channel, int pan) {
     if (pan == 0) return;
     const auto level = Uint8(std::lround(255 * GainFromCentibels(-std::abs(pan))));
-    Mix_SetPanning(channel, pan < 0 ? 255 : level, pan < 0 ? level : 255);
+    Mix().SetPanning(channel, pan < 0 ? 255 : level, pan < 0 ? level : 255);
   }
 
   // Everything the first frame needs from the display, made while the window stays hidden:
@@ -291,15 +360,25 @@ void SdlEngine::PrepareDisplay() {
   font_->Get();
 }
 
-void SdlEngine::Open() {
+void SdlEngine::AfterFirstFrame(std::function<void()> work) {
+  impl_->afterFirstFrame = std::move(work);
+}
+
+void SdlEngine::ShowWindow() {
   Impl& d = *impl_;
-  if (d.opened) return;
+  if (d.shown) return;
   d.Prepare();  // nothing when the start window has prepared it
   if (!d.prepareError.empty()) throw EngineError(d.prepareError);
   HandleCloseSignals();  // before the window shows: a close from then on is the game's close
   SDL_ShowWindow(d.window);
   SDL_DisableScreenSaver();
+  d.shown = true;
+}
 
+void SdlEngine::Open() {
+  Impl& d = *impl_;
+  if (d.opened) return;
+  ShowWindow();
   OpenSoundOutput();
   // Every device present now also arrives as a device-added event, which opens the pads.
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
@@ -351,12 +430,12 @@ std::uint32_t SdlEngine::ClockSeed() const {
 }
 
 void SdlEngine::Beep() {
-  if (impl_->audio && impl_->beep) Mix_PlayChannel(BeepChannel, impl_->beep, 0);
+  if (impl_->audio && impl_->beep) Mix().PlayChannel(BeepChannel, impl_->beep, 0);
 }
 
 void SdlEngine::Present(const Palette& palette) {
-  Open();
   Impl& d = *impl_;
+  if (!d.shown) Open();  // in Run the window shows first, the rest opens after its first frame
   const bool changed = d.shownFrame.Changes(back_, palette);
   // A frame never comes sooner than one refresh after the last (the fade relies on this). One
   // that is shown leaves the last few milliseconds to the vsync wait; one that is not shown (the
@@ -387,7 +466,7 @@ int SdlEngine::FramesShown() const {
 }
 
 void SdlEngine::ShowFrame(const Palette& palette) {
-  Open();
+  if (!impl_->shown) Open();
   impl_->shownFrame.Forget();  // whatever it shows now, the host loop's next frame is shown
   impl_->Show(back_, palette);
 }
@@ -397,40 +476,41 @@ void SdlEngine::LoadSoundOutput(int index, const std::string& wavPath, SoundMix 
   d.soundFiles[index] = wavPath;  // loaded into the mixer when the sound output opens
   d.mixes[index] = mix;
   if (!d.audio) return;
-  Mix_HaltChannel(index);
-  Mix_Volume(index, int(std::lround(MIX_MAX_VOLUME * GainFromCentibels(mix.volume))));
-  Mix_FreeChunk(d.partChunks[index]);
+  Mix().HaltChannel(index);
+  Mix().Volume(index, int(std::lround(MIX_MAX_VOLUME * GainFromCentibels(mix.volume))));
+  Mix().FreeChunk(d.partChunks[index]);
   d.partChunks[index] = nullptr;
-  Mix_FreeChunk(d.chunks[index]);
-  d.chunks[index] = Mix_LoadWAV(wavPath.c_str());  // unreadable by the mixer: that sound is silent
+  Mix().FreeChunk(d.chunks[index]);
+  d.chunks[index] =
+      Mix().LoadWAV(wavPath.c_str());  // unreadable by the mixer: that sound is silent
 }
 
 void SdlEngine::StartSoundOutput(int index, std::uint32_t fromMs) {
   Impl& d = *impl_;
   if (!d.audio || !d.chunks[index]) return;
-  Mix_HaltChannel(index);
-  Mix_FreeChunk(d.partChunks[index]);
+  Mix().HaltChannel(index);
+  Mix().FreeChunk(d.partChunks[index]);
   d.partChunks[index] = nullptr;
   Mix_Chunk* chunk = d.chunks[index];
   const std::uint64_t offset =
       std::uint64_t(fromMs) * std::uint64_t(d.audioRate) / 1000 * std::uint64_t(d.audioFrameBytes);
   if (offset >= chunk->alen) return;
   if (offset > 0) {
-    d.partChunks[index] = Mix_QuickLoad_RAW(chunk->abuf + offset, Uint32(chunk->alen - offset));
+    d.partChunks[index] = Mix().QuickLoad_RAW(chunk->abuf + offset, Uint32(chunk->alen - offset));
     if (!d.partChunks[index]) return;
     chunk = d.partChunks[index];
   }
   // The mixer drops a channel's effects when it stops, so the pan goes on at every start.
   Impl::ApplyPan(index, d.mixes[index].pan);
-  Mix_PlayChannel(index, chunk, 0);
+  Mix().PlayChannel(index, chunk, 0);
 }
 
 void SdlEngine::StopSoundOutput(int index) {
-  if (impl_->audio) Mix_HaltChannel(index);
+  if (impl_->audio) Mix().HaltChannel(index);
 }
 
 bool SdlEngine::SoundOutputPlaying(int index) const {
-  return impl_->audio && Mix_Playing(index) != 0;
+  return impl_->audio && Mix().Playing(index) != 0;
 }
 
 // --- the host loop's events, one function per kind ---
@@ -553,8 +633,14 @@ void SdlEngine::HandleJoystickDevice(const SDL_JoyDeviceEvent& device) {
 }
 
 int SdlEngine::Run(GameHandlers& game) {
-  Open();
+  // The window shows and the first frame follows at once; the sound output, the pads and the
+  // work put off until then come after the first few frames, so that nothing holds up the first
+  // picture. A sound started before the output opens goes on from where it is by then.
+  ShowWindow();
   Impl& d = *impl_;
+  const Uint64 runStarted = SDL_GetPerformanceCounter();
+  int frames = 0;  // run so far, shown or not
+  int framesAtOpen = 0;
   Guarded([&] { game.OnInitialize(); });
   Uint64 frameDueFrom = SDL_GetPerformanceCounter();
   double frameWaitMs = 0;
@@ -608,6 +694,7 @@ int SdlEngine::Run(GameHandlers& game) {
 
     if (!d.WindowHidden() && MsSince(frameDueFrom) >= frameWaitMs) {
       const bool drawn = Guarded([&] { game.OnFlip(); });
+      ++frames;
       if (CloseRequested()) break;
       if (drawn) {
         Present(palette_);
@@ -616,6 +703,20 @@ int SdlEngine::Run(GameHandlers& game) {
         frameDueFrom = SDL_GetPerformanceCounter();  // not shown, but paced all the same
       }
       frameWaitMs = d.framePeriodMs - (d.vsync ? VsyncSlackMs : 0);
+    }
+
+    // What waits until the game's picture is up: the sound output and the pads, then, a frame
+    // later, the work put off, so that frames go on coming in between.
+    if (!d.opened) {
+      if (frames >= OpenAfterFrames || (d.WindowHidden() && MsSince(runStarted) >= OpenAfterMs)) {
+        Open();
+        ResumeSoundOutputs();
+        framesAtOpen = frames;
+      }
+    } else if (d.afterFirstFrame && (frames > framesAtOpen || d.WindowHidden())) {
+      const std::function<void()> work = std::move(d.afterFirstFrame);
+      d.afterFirstFrame = nullptr;
+      work();
     }
   }
   return 0;

@@ -2,6 +2,7 @@
 // The engine on SDL2: a full-screen (F11: windowed) display scaled with its aspect kept, the
 // SDL2_mixer sound output (silent when no device opens), key state, the joystick, the host loop.
 // While the window is hidden or minimised the host loop runs no frames; timers and events go on.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,13 @@ class SdlEngine : public Engine {
   void PrepareDisplay();
   // Shows the window, opens the sound output and the joystick, and from now on turns SIGINT and
   // SIGTERM into a close request; throws EngineError when the display cannot open. Run and
-  // ShowFrame open them when nothing has yet; opening again does nothing.
+  // ShowFrame open them when nothing has yet; opening again does nothing. Run shows the window
+  // first and opens the rest after its first few frames (a quarter second on while the window is
+  // hidden).
   void Open();
+  // Runs `work` once in Run, a frame after the sound output and the pads are opened: what can
+  // wait until the player sees the game (closing the start window's toolkit).
+  void AfterFirstFrame(std::function<void()> work);
   // The picture (a BMP file) that the desktop's task bar and window list show for the game's
   // window; set before Open. A file that cannot be read leaves the desktop's default.
   void SetWindowIcon(const std::string& bmpFile);
@@ -69,6 +75,9 @@ class SdlEngine : public Engine {
   std::uint32_t ClockSeed() const override;
 
  private:
+  // Shows the prepared window and makes SIGINT and SIGTERM the game's close request; throws
+  // EngineError when the display cannot open. Showing again does nothing.
+  void ShowWindow();
   // Opens the mixer on the default device and loads every sound into it; silent without one.
   void OpenSoundOutput();
   // A sound device added or removed: a lost output is reopened on the new default device (or

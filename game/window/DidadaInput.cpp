@@ -58,6 +58,13 @@ bool TForm1::KeyDown(int key) const {
 
 void TForm1::trouve(int key) {
   // During the presentation a key only ends the current stage.
+  if (!phase.TitleReached && !TimerPresent.Enabled()) {
+    // The credits are over but no frame has begun the title yet (two keys handled between two
+    // frames, as after a slow frame): this key skips the title, as it would a frame later. The
+    // menu underneath is not the player's yet.
+    phase.TitleReached = true;
+    return;
+  }
   if (TimerPresent.Enabled()) {
     if (engine.Sound(sound::TitleMusic).IsPlaying()) engine.Sound(sound::TitleMusic).Stop();
     TimerPresent.SetEnabled(false);
