@@ -379,9 +379,19 @@ void TForm1::DrawOnlineLines() {
       lines.push_back("Waiting for " + waiting + ".   C: the computer takes the empty seats");
     }
   } else if (online.role == OnlineRole::Joined && online.onTable) {
-    lines.push_back(online.seat == 0 ? std::string("Watching the table at ") + online.joinedAs
-                                     : std::string("You play ") + ColourName[online.seat] + " at " +
-                                           online.joinedAs);
+    std::string who = online.seat == 0 ? std::string("Watching the table at ") + online.joinedAs
+                                       : std::string("You play ") + ColourName[online.seat] +
+                                             " at " + online.joinedAs;
+    // Who is at the table: each seat's name, and who plays it.
+    who.append("   |");
+    for (int p = 1; p <= play.playersInGame; ++p) {
+      const net::SeatView& seat = online.seats[p];
+      who.append(" ").append(ColourName[p]).append(" ").append(PlayerNameShown(p));
+      if (seat.kind == net::SeatKind::Computer) who.append(" (computer)");
+      if (seat.kind == net::SeatKind::Local) who.append(" (host)");
+      if (seat.kind == net::SeatKind::Remote && !seat.taken) who.append(" (free seat)");
+    }
+    lines.push_back(who);
   }
   for (int p = 1; p <= play.playersInGame && online.role != OnlineRole::None; ++p) {
     const net::SeatView& seat = online.seats[p];
