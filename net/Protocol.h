@@ -38,10 +38,10 @@ enum class SeatKind : std::uint8_t {
 // A seat as everyone at the table sees it.
 struct SeatView {
   SeatKind kind = SeatKind::Local;
-  std::string name;       // the game's alphabet, up to 7
-  bool taken = false;     // a remote seat: someone has joined it
-  bool away = false;      // a remote seat: its player has been silent 10 s or has gone
-  bool standIn = false;   // a remote seat played by a computer until its player comes back
+  std::string name;      // the game's alphabet, up to 7
+  bool taken = false;    // a remote seat: someone has joined it
+  bool away = false;     // a remote seat: its player has been silent 10 s or has gone
+  bool standIn = false;  // a remote seat played by a computer until its player comes back
   friend bool operator==(const SeatView&, const SeatView&) = default;
 };
 using SeatViews = std::array<SeatView, 4>;  // [1..3]

@@ -310,7 +310,7 @@ class TForm1 : public engine::GameHandlers {
   void DrawOnlineLines();
   std::string SeatTicketPath() const;
   OnlineState online;
-  net::HostOptions hostOptions;  // where a hosted table listens (tests: a free port)
+  net::HostOptions hostOptions;            // where a hosted table listens (tests: a free port)
   std::optional<PendingJoin> pendingJoin;  // taken by EcranInitialize
 
   // --- settings and user levels (DidadaSettings.cpp) ---
