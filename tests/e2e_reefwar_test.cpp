@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Computer.h"
+#include "EndToEnd.h"
 #include "KeptGame.h"
 #include "Processes.h"
 #include "Rules.h"
@@ -36,26 +37,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::Game;
+using e2e::Lines;
+using e2e::SkipWithoutDisplay;
+using e2e::Xdotool;
 
-// A 640 x 480 screenshot with 256 colours: headers, palette and pixels.
-constexpr std::size_t ScreenshotBytes = 14 + 40 + 256 * 4 + 640 * 480;
-
-// Runs an xdotool command on the test's display (at most 30 seconds) and returns what it printed.
-std::string Xdotool(const std::string& arguments) {
-  return Output("timeout 30 xdotool " + arguments + " 2>/dev/null");
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    if (!line.empty()) lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
+// The visible window titled KRAKLIN other than `except`, once it appears (at most `limit`).
+std::string WaitForKraklinWindow(const std::string& except, std::chrono::milliseconds limit) {
+  return e2e::WaitForKraklinWindow({except}, limit);
 }
 
 // Watches the top-level windows of the display from before the game starts, so that a window
@@ -104,68 +93,6 @@ class WindowWatch {
   bool fullScreenShown_ = false;
 };
 
-// The real game in a temporary folder of its own (its current folder, where screenshots go, and
-// its configuration folder); killed if a test ends while it still runs.
-class Game {
- public:
-  Game() {
-    const char* display = std::getenv("DISPLAY");
-    env_ = {"DISPLAY=" + std::string(display ? display : ""), "SDL_VIDEODRIVER=x11",
-            "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.Path() + "config",
-            "XDG_DATA_HOME=" + folder.Path() + "data",
-            // The start window on this display too, whatever platform the test run chose.
-            "QT_QPA_PLATFORM=xcb",
-            // X, GL and font libraries keep memory to the end on purpose; the game's own leaks are
-            // caught by the headless tests.
-            "ASAN_OPTIONS=detect_leaks=0"};
-  }
-  ~Game() {
-    if (pid_ > 0 && WaitFor(pid_, 0ms) == -1) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  void Start() {
-    posix_spawn_file_actions_t inFolder;
-    posix_spawn_file_actions_init(&inFolder);
-    posix_spawn_file_actions_addchdir_np(&inFolder, folder.Path().c_str());
-    pid_ = Spawn({REEFWAR_PATH}, env_, &inFolder);
-    posix_spawn_file_actions_destroy(&inFolder);
-    ASSERT_GT(pid_, 0);
-  }
-  // The exit status once the game ended by itself within the limit; -1 otherwise.
-  int WaitForExit(std::chrono::milliseconds limit) {
-    const int status = WaitFor(pid_, limit);
-    if (status != -1) pid_ = -1;
-    return status;
-  }
-  void Terminate() { kill(pid_, SIGTERM); }  // what the window system's close amounts to here
-  void Kill() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  std::string SettingsPath() const { return folder / "config/DRAVELON/KRAKLIN.ini"; }
-
-  TempFolder folder;
-
- private:
-  std::vector<std::string> env_;
-  pid_t pid_ = -1;
-};
-
-// The visible window titled KRAKLIN other than `except`, once it appears (at most `limit`).
-std::string WaitForKraklinWindow(const std::string& except, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    for (const std::string& id : Lines(Xdotool("search --onlyvisible --name '^KRAKLIN$'"))) {
-      if (id != except) return id;
-    }
-    std::this_thread::sleep_for(100ms);
-  }
-  return "";
-}
-
 // Whether `window` comes to hold the keyboard by itself (waiting at most `limit`). The game's
 // window takes it when it shows, on a bare display without a window manager too; the start window
 // is gone by then and cannot keep it or take it back.
@@ -177,11 +104,6 @@ bool TakesTheKeyboard(const std::string& window, std::chrono::milliseconds limit
     std::this_thread::sleep_for(50ms);
   }
   return false;
-}
-
-bool SkipWithoutDisplay() {
-  return std::getenv("DISPLAY") == nullptr || !OnPath("xdotool") || !OnPath("xprop") ||
-         !OnPath("timeout");
 }
 
 // The settings text the game writes: Windows line ends, the eighteen values in this order.
@@ -235,22 +157,6 @@ int PictureDifferences(const engine::Surface& shot, const engine::Surface& pictu
   return differences;
 }
 
-// The screenshot `number` of the game in its folder, once written completely (at most `limit`).
-bool WaitForScreenshot(Game& game, int number, engine::Surface* shot,
-                       std::chrono::milliseconds limit) {
-  const std::string file = game.folder / ("ScrShoot" + std::to_string(number) + ".bmp");
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (ReadFileText(file).size() == ScreenshotBytes) {
-      engine::Palette palette{};
-      *shot = engine::LoadBmp(file, &palette);
-      return true;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
-
 // Presses I until a screenshot shows what `shows` wants (at most `limit`); the screenshot is left
 // in `shot`. Each I that comes too early costs nothing but a file. With `nudge`, every fourth
 // screenshot that does not show it is followed by that key: on a loaded machine a key sent while
@@ -261,7 +167,7 @@ bool ScreenshotShowing(Game& game, int* shots, engine::Surface* shot, Shows show
   const auto end = std::chrono::steady_clock::now() + limit;
   for (int tries = 1; std::chrono::steady_clock::now() < end; ++tries) {
     Xdotool("key i");
-    if (WaitForScreenshot(game, *shots + 1, shot, 1000ms)) {
+    if (game.WaitForScreenshot(*shots + 1, shot, 1000ms)) {
       ++*shots;
       if (shows(*shot)) return true;
     }
@@ -275,7 +181,7 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
   if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
   WindowWatch watch;
   ASSERT_TRUE(watch.Ok());
-  Game game;
+  Game game(REEFWAR_PATH);
   // Settings from an earlier run, SIZEY missing: a free game on level 3, the human red against
   // two computers; read at start-up, all written back at the end.
   StoredSettings stored{"BOB", "1 3 3 2 1 1 2", 9};
@@ -368,7 +274,7 @@ TEST(EndToEnd, StartWindowMenuFreeGameScreenshotAndQuit) {
 
 TEST(EndToEnd, TheWindowSystemsCloseEndsTheGameAndWritesTheSettings) {
   if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
-  Game game;
+  Game game(REEFWAR_PATH);
   game.Start();
   const std::vector<std::string> start =
       Lines(Xdotool("search --sync --onlyvisible --name '^KRAKLIN$'"));
@@ -387,7 +293,7 @@ TEST(EndToEnd, QuitInTheStartWindowOpensNoFullScreenAndWritesTheSettings) {
   if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
   WindowWatch watch;
   ASSERT_TRUE(watch.Ok());
-  Game game;
+  Game game(REEFWAR_PATH);
   game.Start();
 
   const std::vector<std::string> start =
@@ -418,7 +324,7 @@ bool SamePanels(const engine::Surface& a, const engine::Surface& b) {
 
 TEST(EndToEnd, AGameKilledBetweenTwoMovesContinuesOnTheSameBoard) {
   if (SkipWithoutDisplay()) GTEST_SKIP() << "needs an X display, xdotool, xprop and timeout";
-  Game game;
+  Game game(REEFWAR_PATH);
   // A free game on level 3: red a human, purple an EXPERT computer (OPTION1 free, 2 players,
   // level 3, red human, purple computer, blue unused, EXPERT).
   std::filesystem::create_directories(game.folder / "config/DRAVELON");

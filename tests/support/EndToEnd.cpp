@@ -1,5 +1,6 @@
 #include "EndToEnd.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -74,6 +75,7 @@ void Game::Start(const std::vector<std::string>& arguments) {
   args.insert(args.end(), arguments.begin(), arguments.end());
   pid_ = Spawn(args, env_, &inFolder);
   posix_spawn_file_actions_destroy(&inFolder);
+  ASSERT_GT(pid_, 0) << "cannot start " << program_;
 }
 
 int Game::WaitForExit(std::chrono::milliseconds limit) {
