@@ -235,6 +235,8 @@ std::optional<Message> DecodeObject(const Json& j, std::string& why) {
     message = m;
   } else if (kind == "open") {
     Open m;
+    m.protocol = static_cast<int>(f.Number("protocol", 0, 1000000));
+    m.game = f.Text("game", GameVersionMax);
     m.record = f.Text("record", RecordMaxBytes);
     m.kinds = f.Kinds("kinds");
     m.name = f.Text("name", NameMax);
@@ -335,7 +337,8 @@ std::string Encode(const Message& message) {
           OutJson kinds = OutJson::array();
           for (int s = 1; s <= PlayerCountMax; ++s)
             kinds.push_back(KindWords[static_cast<int>(m.kinds[s])]);
-          return {{"t", "open"}, {"record", m.record}, {"kinds", kinds}, {"name", m.name}};
+          return {{"t", "open"},        {"protocol", m.protocol}, {"game", m.game},
+                  {"record", m.record}, {"kinds", kinds},         {"name", m.name}};
         } else if constexpr (std::is_same_v<M, Opened>) {
           return {{"t", "opened"}, {"code", m.code}};
         } else if constexpr (std::is_same_v<M, HostLeft>) {

@@ -74,6 +74,8 @@ struct MoveRequest {
 // To a table server instead of a hello: open a table of this level and seat me. Answered with
 // Opened, then as a hello with that code would be (Welcome, State).
 struct Open {
+  int protocol = ProtocolVersion;
+  std::string game;                 // GameVersion()
   std::string record;               // WriteRecord's text of the level to play (moves so far too)
   std::array<SeatKind, 4> kinds{};  // [1..players]: remote or computer
   std::string name;                 // the opener's, reduced by the server

@@ -304,6 +304,7 @@ struct Server::Impl {
   }
 
   void OpenTable(const std::shared_ptr<Conn>& conn, const net::Open& open) {
+    if (!SameVersion(conn, open.protocol, open.game)) return;
     if (tables.size() >= options.maxTables) {
       Refuse(conn, net::Refused{net::Refusal::ServerFull, "THE SERVER IS FULL"},
              std::string("the server holds ")

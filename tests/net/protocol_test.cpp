@@ -43,7 +43,9 @@ TEST(Protocol, EveryMessageReadsBackAsItself) {
       Refused{Refusal::Malformed, "unreadable \"line\"\n"},
       Refused{Refusal::RateLimited, ""},
       Refused{Refusal::ServerFull, "THE SERVER IS FULL"},
-      Open{record,
+      Open{1,
+           "1.0",
+           record,
            {SeatKind::Local, SeatKind::Remote, SeatKind::Computer, SeatKind::Remote},
            "anna"},
       Opened{"K7QX3M9P"},
@@ -78,10 +80,13 @@ TEST(Protocol, LinesAsWritten) {
   EXPECT_EQ(Encode(StateRequest{}), "{\"t\":\"state?\"}\n");
   EXPECT_EQ(Encode(Welcome{0, ""}), "{\"t\":\"welcome\",\"seat\":0,\"token\":\"\"}\n");
   EXPECT_EQ(Encode(Opened{"K7QX3M9P"}), "{\"t\":\"opened\",\"code\":\"K7QX3M9P\"}\n");
-  EXPECT_EQ(Encode(Open{"[Players \"2\"]\n",
+  EXPECT_EQ(Encode(Open{1,
+                        "1.0",
+                        "[Players \"2\"]\n",
                         {SeatKind::Local, SeatKind::Remote, SeatKind::Computer, SeatKind::Local},
                         "ANNA"}),
-            "{\"t\":\"open\",\"record\":\"[Players \\\"2\\\"]\\n\",\"kinds\":[\"remote\","
+            "{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"[Players "
+            "\\\"2\\\"]\\n\",\"kinds\":[\"remote\","
             "\"computer\",\"local\"],\"name\":\"ANNA\"}\n");
   EXPECT_EQ(Encode(Refused{Refusal::ServerFull, "THE SERVER IS FULL"}),
             "{\"t\":\"refused\",\"reason\":\"server-full\",\"text\":\"THE SERVER IS FULL\"}\n");
@@ -129,11 +134,14 @@ TEST(Protocol, RefusesWhatItCannotRead) {
            "\",\"name\":\"B\",\"token\":\"\",\"watch\":false}",
        "a code too long"},
       {"{\"t\":\"refused\",\"reason\":\"bored\",\"text\":\"\"}", "an unknown reason"},
-      {"{\"t\":\"open\",\"record\":\"\",\"kinds\":[\"remote\",\"remote\"],\"name\":\"A\"}",
+      {"{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"\",\"kinds\":[\"remote\","
+       "\"remote\"],\"name\":\"A\"}",
        "two seat kinds"},
-      {"{\"t\":\"open\",\"record\":\"\",\"kinds\":[\"remote\",\"robot\",\"local\"],\"name\":\"A\"}",
+      {"{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"\",\"kinds\":[\"remote\","
+       "\"robot\",\"local\"],\"name\":\"A\"}",
        "an unknown seat kind"},
-      {"{\"t\":\"open\",\"record\":\"\",\"kinds\":[\"remote\",1,\"local\"],\"name\":\"A\"}",
+      {"{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"\",\"kinds\":[\"remote\",1,"
+       "\"local\"],\"name\":\"A\"}",
        "a seat kind that is no text"},
       {"{\"t\":\"moved\",\"index\":1,\"move\":\"d5\",\"hash\":\"12\"}", "a short hash"},
       {"{\"t\":\"moved\",\"index\":1,\"move\":\"d5\",\"hash\":1}", "a hash as a number"},

@@ -119,7 +119,9 @@ TEST(ServerProgram, KilledAndStartedAgainTheTableGoesOnWhereItWas) {
     const std::uint16_t port = server.Port();
     ASSERT_NE(port, 0) << server.Err();
     LineClient anna(port);
-    anna.Say(Open{WriteRecord(RowLevel()),
+    anna.Say(Open{ProtocolVersion,
+                  GameVersion(),
+                  WriteRecord(RowLevel()),
                   {SeatKind::Local, SeatKind::Remote, SeatKind::Remote, SeatKind::Local},
                   "ANNA"});
     const auto opened = anna.Next<Opened>();

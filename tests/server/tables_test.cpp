@@ -1,8 +1,6 @@
 // The table server in this process, over 127.0.0.1: a table opened and a whole level played by
 // two players' sessions and a MASTER seat the server plays; join codes the server does not hold;
 // a full server; a database that cannot be read; tables brought back with their tokens.
-#include "Server.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "Computer.h"
 #include "Rules.h"
 #include "Search.h"
+#include "Server.h"
 #include "ServerTestSupport.h"
 
 namespace {
@@ -123,7 +122,7 @@ struct Player {
 };
 
 Open OpenOf(const GameRecord& record, std::array<SeatKind, 4> kinds, const std::string& name) {
-  return Open{WriteRecord(record), kinds, name};
+  return Open{ProtocolVersion, GameVersion(), WriteRecord(record), kinds, name};
 }
 
 TEST(Server, TwoPlayersAndAMasterPlayALevelToItsEnd) {
@@ -211,6 +210,17 @@ TEST(Server, CodesItDoesNotHoldAreRefusedAndTheFifthCloses) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->reason, Refusal::VersionDiffers);
   EXPECT_EQ(refused->text, VersionRefusalText(GameVersion()));
+  // And so is one that asks for a table.
+  LineClient olderOpener(server.Port());
+  olderOpener.Say(Open{ProtocolVersion,
+                       "0.9",
+                       WriteRecord(RowLevel()),
+                       {SeatKind::Local, SeatKind::Remote, SeatKind::Remote, SeatKind::Local},
+                       "OLD"});
+  const auto notOpened = olderOpener.Next<Refused>();
+  ASSERT_TRUE(notOpened);
+  EXPECT_EQ(notOpened->reason, Refusal::VersionDiffers);
+  EXPECT_EQ(server.Tables(), 0u);
 }
 
 TEST(Server, OpensOnlyWhatItMayAndCanPlay) {
@@ -260,7 +270,7 @@ TEST(Server, OpensOnlyWhatItMayAndCanPlay) {
     first.Say(OpenOf(row, twoRemote, "ANNA"));
     ASSERT_TRUE(first.Next<Opened>());
     LineClient second(server.Port());
-    second.Say(Open{c.record, c.kinds, "BOB"});
+    second.Say(Open{ProtocolVersion, GameVersion(), c.record, c.kinds, "BOB"});
     const auto refused = second.Next<Refused>();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->reason, c.reason);
