@@ -126,3 +126,13 @@ install(CODE "
   file(WRITE \"\$ENV{DESTDIR}\${kraklin_target}\" \"\${kraklin_unit}\")
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${kraklin_target}\")
 " COMPONENT server)
+# Its package's changelog and copyright, in the package's own documentation folder.
+configure_file(${PROJECT_SOURCE_DIR}/desktop/server-changelog.in ${kraklin_doc}/server/changelog
+               @ONLY)
+add_custom_command(OUTPUT ${kraklin_doc}/server/changelog.gz
+                   COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${kraklin_doc}/server/changelog
+                           ${kraklin_doc}/server/changelog.gz
+                   DEPENDS ${kraklin_doc}/server/changelog VERBATIM)
+add_custom_target(kraklin_server_changelog ALL DEPENDS ${kraklin_doc}/server/changelog.gz)
+install(FILES ${kraklin_doc}/server/changelog.gz ${PROJECT_SOURCE_DIR}/desktop/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kraklin-server COMPONENT server)

@@ -23,3 +23,8 @@ set(CPACK_GENERATOR DEB)
 # unit and manual page) is installed by `cmake --install --component server`.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)
+
+# The table server's package of its own (kraklin-server): its program, unit and manual page, and
+# no SDL or Qt; `cpack --config CPackServerConfig.cmake`.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackServerConfig.cmake.in
+               ${CMAKE_BINARY_DIR}/CPackServerConfig.cmake @ONLY)
