@@ -364,4 +364,69 @@ TEST(Server, TablesComeBackAtTheirLastMoveAndPlayersRejoinWithTheirTokens) {
   EXPECT_EQ(anna.Next<Moved>()->move, Jump(4, 5, 2, 5));
 }
 
+// Waits (a poll, not a measure) until `done` or 20 s have passed; says whether it came.
+template <typename Done>
+bool Eventually(Done done) {
+  const auto giveUp = std::chrono::steady_clock::now() + 20s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+TEST(Server, AComputerPlaysTheSeatOfAPlayerWhoDoesNotComeBack) {
+  StateFolder folder;
+  LogLines log;
+  auto options = TestOptions(folder.Path());
+  options.computerWait = 100;
+  server::Server server(options, log.Log());
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  std::string code;
+  {
+    LineClient anna(server.Port());
+    anna.Say(OpenOf(RowLevel(),
+                    {SeatKind::Local, SeatKind::Remote, SeatKind::Remote, SeatKind::Local},
+                    "ANNA"));
+    code = anna.Next<Opened>()->code;
+  }
+  // Red's player has gone; purple watches the table wait, then a NORMAL computer plays red's turn.
+  LineClient bob(server.Port());
+  bob.Say(HelloFor(code, "BOB"));
+  EXPECT_EQ(bob.Next<Welcome>()->seat, 2);
+  ASSERT_TRUE(bob.Next<State>());
+  const auto moved = bob.Next<Moved>();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->index, 0u);
+  EXPECT_EQ(moved->move, ToRecord(ChooseComputerMove(RowLevel().start, CellRed, DifficultyNormal)));
+  EXPECT_TRUE(log.Has("a computer plays the seat until its player comes back"));
+}
+
+TEST(Server, ATableNobodyIsAtIsClosedAndNotBroughtBack) {
+  StateFolder folder;
+  auto options = TestOptions(folder.Path());
+  options.idleClose = 300;
+  {
+    LogLines log;
+    server::Server server(options, log.Log());
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    {
+      LineClient anna(server.Port());
+      anna.Say(OpenOf(RowLevel(),
+                      {SeatKind::Local, SeatKind::Remote, SeatKind::Remote, SeatKind::Local},
+                      "ANNA"));
+      ASSERT_TRUE(anna.Next<Opened>());
+    }
+    EXPECT_TRUE(Eventually([&] { return server.Tables() == 0; }));
+    EXPECT_TRUE(log.Has("closed, nobody connected"));
+  }
+  LogLines log;
+  server::Server server(options, log.Log());
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  EXPECT_EQ(server.Tables(), 0u);
+}
+
 }  // namespace
