@@ -170,7 +170,8 @@ struct Server::Impl {
         });
   }
 
-  void Send(const std::shared_ptr<Conn>& conn, std::string line) {
+  // `conn` by value here and below: it may be the element of `conns` that Lost erases.
+  void Send(std::shared_ptr<Conn> conn, std::string line) {
     if (conn->closing && conn->output.empty() && !conn->writing) return;
     if (conn->queued + line.size() > options.sendQueueBytes) {
       Lost(conn, "it reads too slowly (its send queue is full)");
@@ -181,7 +182,7 @@ struct Server::Impl {
     Write(conn);
   }
 
-  void Write(const std::shared_ptr<Conn>& conn) {
+  void Write(std::shared_ptr<Conn> conn) {
     if (conn->writing) return;
     if (conn->output.empty()) {
       if (conn->closing) Shut(conn);
@@ -204,8 +205,7 @@ struct Server::Impl {
   }
 
   // Refused before it reached a table: the refusal written, then the connection closed.
-  void Refuse(const std::shared_ptr<Conn>& conn, const net::Refused& refusal,
-              const std::string& why) {
+  void Refuse(std::shared_ptr<Conn> conn, const net::Refused& refusal, const std::string& why) {
     log(std::string("refused ").append(conn->peer).append(": ").append(why));
     Send(conn, net::Encode(refusal));
     conns.erase(conn->id);
@@ -214,7 +214,7 @@ struct Server::Impl {
   }
 
   // Gone from the other side, unreadable or too slow: its table is told.
-  void Lost(const std::shared_ptr<Conn>& conn, const std::string& why) {
+  void Lost(std::shared_ptr<Conn> conn, const std::string& why) {
     if (conns.erase(conn->id) > 0) {
       const auto it = tables.find(conn->table);
       if (it != tables.end()) {

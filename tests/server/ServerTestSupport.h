@@ -22,8 +22,11 @@ namespace servertest {
 // for a line the server never sends fails instead of hanging.
 class LineClient {
  public:
-  explicit LineClient(std::uint16_t port) {
+  // `receiveBuffer` non-zero: the kernel's receive buffer made that small (a reader that stalls).
+  explicit LineClient(std::uint16_t port, int receiveBuffer = 0) {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     timeval wait{10, 0};
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     sockaddr_in address{};

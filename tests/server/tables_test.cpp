@@ -429,4 +429,33 @@ TEST(Server, ATableNobodyIsAtIsClosedAndNotBroughtBack) {
   EXPECT_EQ(server.Tables(), 0u);
 }
 
+TEST(Server, AReaderThatStallsIsClosedAndItsTableGoesOn) {
+  StateFolder folder;
+  LogLines log;
+  auto options = TestOptions(folder.Path());
+  options.sendQueueBytes = 64 * 1024;
+  server::Server server(options, log.Log());
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  LineClient anna(server.Port());
+  anna.Say(OpenOf(RowLevel(),
+                  {SeatKind::Local, SeatKind::Remote, SeatKind::Remote, SeatKind::Local}, "ANNA"));
+  const std::string code = anna.Next<Opened>()->code;
+  ASSERT_TRUE(anna.Next<Welcome>());
+  ASSERT_TRUE(anna.Next<State>());
+  // Purple asks for the whole table over and over and reads none of it: megabytes of states
+  // that the kernel's buffers cannot hold.
+  LineClient bob(server.Port(), 4096);
+  bob.Say(HelloFor(code, "BOB"));
+  std::string asks;
+  for (int i = 0; i < 1000; ++i) asks += Encode(StateRequest{});
+  for (int i = 0; i < 20 && !log.Has("reads too slowly"); ++i) bob.SayRaw(asks);
+  EXPECT_TRUE(Eventually([&] { return log.Has("reads too slowly"); }));
+  // Red plays on, told of its move at once.
+  anna.Say(MoveRequest{0, Clone(4, 5)});
+  const auto moved = anna.Next<Moved>();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->move, Clone(4, 5));
+}
+
 }  // namespace
