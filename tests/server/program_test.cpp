@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -24,10 +26,17 @@ using namespace std::chrono_literals;
 // The server program started with `args`, its standard output and error in files of `folder`.
 class Program {
  public:
-  Program(const std::string& folder, std::vector<std::string> args, const std::string& name)
+  // `notifySocket` non-empty: started as systemd starts a Type=notify service, told where to
+  // say it is ready.
+  Program(const std::string& folder, std::vector<std::string> args, const std::string& name,
+          const std::string& notifySocket = "")
       : out_(folder + "/" + name + ".out"), err_(folder + "/" + name + ".err") {
     pid_ = fork();
     if (pid_ == 0) {
+      if (notifySocket.empty())
+        unsetenv("NOTIFY_SOCKET");
+      else
+        setenv("NOTIFY_SOCKET", notifySocket.c_str(), 1);
       const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
@@ -192,6 +201,35 @@ TEST(ServerProgram, KilledAndStartedAgainTheTableGoesOnWhereItWas) {
   server.Signal(SIGTERM);
   EXPECT_EQ(server.Wait(), 0);
   EXPECT_NE(server.Err().find("stopped"), std::string::npos);
+}
+
+TEST(ServerProgram, TellsSystemdWhenItIsReadyAndWhenItStops) {
+  StateFolder folder;
+  const std::string path = folder.Path() + "/notify";
+  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  timeval wait{10, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  const auto said = [fd] {
+    char text[256];
+    const ssize_t n = recv(fd, text, sizeof text, 0);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+  };
+  Program server(folder.Path(),
+                 {"--address", "127.0.0.1", "--port", "0", "--state", folder.Path() + "/state"},
+                 "notified", path);
+  EXPECT_EQ(said(), "READY=1");
+  // Ready means listening.
+  LineClient client(server.Port());
+  EXPECT_TRUE(client.Connected());
+  server.Signal(SIGTERM);
+  EXPECT_EQ(said(), "STOPPING=1");
+  EXPECT_EQ(server.Wait(), 0);
+  close(fd);
 }
 
 }  // namespace
