@@ -102,3 +102,37 @@ if(TARGET reefedit)
 endif()
 install(FILES ${kraklin_doc}/changelog.gz ${PROJECT_SOURCE_DIR}/desktop/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The table server, its manual page and its systemd unit: a component of their own ("server"),
+# left out of the game's package (KraklinPackage.cmake). The unit names the program by its full
+# path, written at install time when the prefix is known; it is not enabled by default.
+set(KRAKLIN_INSTALL_UNIT_DIR "lib/systemd/system" CACHE STRING
+    "Folder, under the prefix, of the systemd units")
+install(TARGETS kraklin-server RUNTIME DESTINATION ${KRAKLIN_INSTALL_GAMES_DIR} COMPONENT server)
+add_custom_command(OUTPUT ${kraklin_doc}/kraklin-server.6.gz
+                   COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip
+                           ${PROJECT_SOURCE_DIR}/desktop/man/kraklin-server.6
+                           ${kraklin_doc}/kraklin-server.6.gz
+                   DEPENDS ${PROJECT_SOURCE_DIR}/desktop/man/kraklin-server.6 VERBATIM)
+add_custom_target(kraklin_server_docs ALL DEPENDS ${kraklin_doc}/kraklin-server.6.gz)
+install(FILES ${kraklin_doc}/kraklin-server.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
+        COMPONENT server)
+install(CODE "
+  set(KRAKLIN_SERVER_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${KRAKLIN_INSTALL_GAMES_DIR}/kraklin-server\")
+  file(READ \"${PROJECT_SOURCE_DIR}/desktop/kraklin-server.service\" kraklin_unit)
+  string(CONFIGURE \"\${kraklin_unit}\" kraklin_unit @ONLY)
+  set(kraklin_target \"\${CMAKE_INSTALL_PREFIX}/${KRAKLIN_INSTALL_UNIT_DIR}/kraklin-server.service\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${kraklin_target}\")
+  file(WRITE \"\$ENV{DESTDIR}\${kraklin_target}\" \"\${kraklin_unit}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${kraklin_target}\")
+" COMPONENT server)
+# Its package's changelog and copyright, in the package's own documentation folder.
+configure_file(${PROJECT_SOURCE_DIR}/desktop/server-changelog.in ${kraklin_doc}/server/changelog
+               @ONLY)
+add_custom_command(OUTPUT ${kraklin_doc}/server/changelog.gz
+                   COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${kraklin_doc}/server/changelog
+                           ${kraklin_doc}/server/changelog.gz
+                   DEPENDS ${kraklin_doc}/server/changelog VERBATIM)
+add_custom_target(kraklin_server_changelog ALL DEPENDS ${kraklin_doc}/server/changelog.gz)
+install(FILES ${kraklin_doc}/server/changelog.gz ${PROJECT_SOURCE_DIR}/desktop/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kraklin-server COMPONENT server)

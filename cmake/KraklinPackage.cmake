@@ -19,4 +19,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_GENERATOR DEB)
+# The game's package carries the game alone: the table server (component "server", its program,
+# unit and manual page) is installed by `cmake --install --component server`.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)
+
+# The table server's package of its own (kraklin-server): its program, unit and manual page, and
+# no SDL or Qt; `cpack --config CPackServerConfig.cmake`.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackServerConfig.cmake.in
+               ${CMAKE_BINARY_DIR}/CPackServerConfig.cmake @ONLY)

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "Address.h"
+#include "Listener.h"
 
 namespace net {
 
@@ -32,17 +33,6 @@ Millis SteadyNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// An IPv4 peer of the dual-stack socket as IPv4 ("192.0.2.7", not "::ffff:192.0.2.7").
-std::string PlainAddress(const asio::ip::address& a) {
-  if (a.is_v6() && a.to_v6().is_v4_mapped())
-    return asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).to_string();
-  return a.to_string();
-}
-
-std::string PeerText(const tcp::endpoint& e) {
-  return AddressText(Address{PlainAddress(e.address()), e.port()});
 }
 
 }  // namespace
@@ -270,44 +260,8 @@ struct HostSession::Impl {
   }
 
   bool Listen(const HostOptions& options, std::string& error) {
+    if (!ListenOn(acceptor, options.address, options.port, error)) return false;
     asio::error_code ec;
-    tcp::endpoint endpoint;
-    bool dualStack = false;
-    if (options.address.empty()) {
-      endpoint = tcp::endpoint(tcp::v6(), options.port);
-      dualStack = true;
-    } else {
-      const auto address = asio::ip::make_address(options.address, ec);
-      if (ec) {
-        error = std::string("Cannot listen on ").append(options.address);
-        return false;
-      }
-      endpoint = tcp::endpoint(address, options.port);
-    }
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      ec.clear();
-      acceptor.open(endpoint.protocol(), ec);
-      if (!ec && dualStack) acceptor.set_option(asio::ip::v6_only(false), ec);
-      if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-      if (!ec) acceptor.bind(endpoint, ec);
-      if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
-      if (!ec) break;
-      asio::error_code ignored;
-      acceptor.close(ignored);
-      if (!dualStack || ec == asio::error::address_in_use) break;
-      // No IPv6 on this machine: IPv4 alone.
-      endpoint = tcp::endpoint(tcp::v4(), options.port);
-      dualStack = false;
-    }
-    if (ec) {
-      error = ec == asio::error::address_in_use
-                  ? std::string("Port ").append(std::to_string(options.port)).append(" is in use")
-                  : std::string("Cannot listen on port ")
-                        .append(std::to_string(options.port))
-                        .append(": ")
-                        .append(ec.message());
-      return false;
-    }
     port = acceptor.local_endpoint(ec).port();
     return true;
   }

@@ -27,8 +27,8 @@ constexpr std::size_t SeatNameMax = 7;
 // JSON nesting a line may have: a seats list of objects is two deep.
 constexpr int DepthMax = 4;
 
-constexpr const char* RefusalWords[] = {"wrong-code", "table-full", "version", "malformed",
-                                        "rate-limited"};
+constexpr const char* RefusalWords[] = {"wrong-code", "table-full",   "version",
+                                        "malformed",  "rate-limited", "server-full"};
 constexpr const char* KindWords[] = {"local", "computer", "remote"};
 
 std::string HashText(std::uint64_t hash) {
@@ -111,6 +111,25 @@ class Fields {
     const auto hash = ParseHash(text);
     if (!hash) return Fail(name, "is not 16 hexadecimal digits"), 0;
     return *hash;
+  }
+  std::array<SeatKind, 4> Kinds(const char* name) {
+    std::array<SeatKind, 4> kinds{};
+    const Json* v = Find(name);
+    if (v == nullptr) return kinds;
+    if (!v->is_array() || v->size() != PlayerCountMax)
+      return Fail(name, "is not a list of 3 seat kinds"), kinds;
+    for (int s = 1; s <= PlayerCountMax; ++s) {
+      const Json& kind = (*v)[s - 1];
+      bool known = false;
+      for (int k = 0; k < 3 && kind.is_string(); ++k) {
+        if (kind.get_ref<const std::string&>() == KindWords[k]) {
+          kinds[s] = static_cast<SeatKind>(k);
+          known = true;
+        }
+      }
+      if (!known) return Fail(name, "holds something that is no seat kind"), kinds;
+    }
+    return kinds;
   }
   SeatViews Seats(const char* name) {
     SeatViews seats{};
@@ -214,6 +233,18 @@ std::optional<Message> DecodeObject(const Json& j, std::string& why) {
     m.index = static_cast<std::uint32_t>(f.Number("index", 0, RecordMaxMoves));
     m.move = f.Move("move");
     message = m;
+  } else if (kind == "open") {
+    Open m;
+    m.protocol = static_cast<int>(f.Number("protocol", 0, 1000000));
+    m.game = f.Text("game", GameVersionMax);
+    m.record = f.Text("record", RecordMaxBytes);
+    m.kinds = f.Kinds("kinds");
+    m.name = f.Text("name", NameMax);
+    message = m;
+  } else if (kind == "opened") {
+    Opened m;
+    m.code = f.Text("code", CodeMax);
+    message = m;
   } else if (kind == "state?") {
     message = StateRequest{};
   } else if (kind == "welcome") {
@@ -225,7 +256,7 @@ std::optional<Message> DecodeObject(const Json& j, std::string& why) {
     Refused m;
     const std::string reason = f.Text("reason", 16);
     bool known = false;
-    for (int r = 0; r < 5; ++r) {
+    for (int r = 0; r < static_cast<int>(std::size(RefusalWords)); ++r) {
       if (reason == RefusalWords[r]) {
         m.reason = static_cast<Refusal>(r);
         known = true;
@@ -302,6 +333,14 @@ std::string Encode(const Message& message) {
                   {"hash", HashText(m.hash)}};
         } else if constexpr (std::is_same_v<M, Seats>) {
           return {{"t", "seats"}, {"seats", SeatsJson(m.seats)}};
+        } else if constexpr (std::is_same_v<M, Open>) {
+          OutJson kinds = OutJson::array();
+          for (int s = 1; s <= PlayerCountMax; ++s)
+            kinds.push_back(KindWords[static_cast<int>(m.kinds[s])]);
+          return {{"t", "open"},        {"protocol", m.protocol}, {"game", m.game},
+                  {"record", m.record}, {"kinds", kinds},         {"name", m.name}};
+        } else if constexpr (std::is_same_v<M, Opened>) {
+          return {{"t", "opened"}, {"code", m.code}};
         } else if constexpr (std::is_same_v<M, HostLeft>) {
           return {{"t", "left"}};
         } else {

@@ -53,6 +53,7 @@ enum class Refusal : std::uint8_t {
   VersionDiffers,  // text: VersionRefusalText
   Malformed,       // a message the host could not read; the connection closes
   RateLimited,     // too many connections from one address
+  ServerFull,      // a table server holds all the tables it may: "THE SERVER IS FULL"
 };
 
 // --- player to host ---
@@ -70,6 +71,16 @@ struct MoveRequest {
   RecordMove move;          // a clone, a jump (never a pass: the host passes for a seat itself)
   friend bool operator==(const MoveRequest&, const MoveRequest&) = default;
 };
+// To a table server instead of a hello: open a table of this level and seat me. Answered with
+// Opened, then as a hello with that code would be (Welcome, State).
+struct Open {
+  int protocol = ProtocolVersion;
+  std::string game;                 // GameVersion()
+  std::string record;               // WriteRecord's text of the level to play (moves so far too)
+  std::array<SeatKind, 4> kinds{};  // [1..players]: remote or computer
+  std::string name;                 // the opener's, reduced by the server
+  friend bool operator==(const Open&, const Open&) = default;
+};
 struct StateRequest {  // the player's table differs from the host's: send the whole state again
   friend bool operator==(const StateRequest&, const StateRequest&) = default;
 };
@@ -79,6 +90,10 @@ struct Welcome {
   std::uint8_t seat = 0;  // 1..3; 0: watching
   std::string token;      // the seat's token, to rejoin with; empty for a watcher
   friend bool operator==(const Welcome&, const Welcome&) = default;
+};
+struct Opened {  // a table server opened the table asked for: its join code, to give to the others
+  std::string code;
+  friend bool operator==(const Opened&, const Opened&) = default;
 };
 struct Refused {
   Refusal reason = Refusal::WrongCode;
@@ -111,7 +126,7 @@ struct Ping {
 };
 
 using Message = std::variant<Hello, MoveRequest, StateRequest, Welcome, Refused, State, Moved,
-                             Seats, HostLeft, Ping>;
+                             Seats, HostLeft, Ping, Open, Opened>;
 
 // The message as one line, its '\n' included.
 std::string Encode(const Message& message);

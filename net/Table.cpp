@@ -119,6 +119,8 @@ void Table::Received(ConnectionId id, std::string_view line, Millis now) {
     OnMove(id, c, *move);
   } else if (std::holds_alternative<StateRequest>(*message)) {
     SendState(id);
+  } else if (std::holds_alternative<Open>(*message)) {
+    DropConnection(id, "an open at a table (only a table server's first line)", now);
   } else {
     DropConnection(id, "a message only a table's host sends", now);
   }

@@ -42,6 +42,13 @@ TEST(Protocol, EveryMessageReadsBackAsItself) {
       Refused{Refusal::VersionDiffers, "This table runs KRAKLIN 1.0; update to play"},
       Refused{Refusal::Malformed, "unreadable \"line\"\n"},
       Refused{Refusal::RateLimited, ""},
+      Refused{Refusal::ServerFull, "THE SERVER IS FULL"},
+      Open{1,
+           "1.0",
+           record,
+           {SeatKind::Local, SeatKind::Remote, SeatKind::Computer, SeatKind::Remote},
+           "anna"},
+      Opened{"K7QX3M9P"},
       State{record, SomeSeats(), 0xfedcba9876543210ULL},
       Moved{3, RecordMove{}, 1},
       Moved{4000, Jump(10, 10, 8, 10), ~0ULL},
@@ -72,6 +79,17 @@ TEST(Protocol, LinesAsWritten) {
   EXPECT_EQ(Encode(Ping{}), "{\"t\":\"ping\"}\n");
   EXPECT_EQ(Encode(StateRequest{}), "{\"t\":\"state?\"}\n");
   EXPECT_EQ(Encode(Welcome{0, ""}), "{\"t\":\"welcome\",\"seat\":0,\"token\":\"\"}\n");
+  EXPECT_EQ(Encode(Opened{"K7QX3M9P"}), "{\"t\":\"opened\",\"code\":\"K7QX3M9P\"}\n");
+  EXPECT_EQ(Encode(Open{1,
+                        "1.0",
+                        "[Players \"2\"]\n",
+                        {SeatKind::Local, SeatKind::Remote, SeatKind::Computer, SeatKind::Local},
+                        "ANNA"}),
+            "{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"[Players "
+            "\\\"2\\\"]\\n\",\"kinds\":[\"remote\","
+            "\"computer\",\"local\"],\"name\":\"ANNA\"}\n");
+  EXPECT_EQ(Encode(Refused{Refusal::ServerFull, "THE SERVER IS FULL"}),
+            "{\"t\":\"refused\",\"reason\":\"server-full\",\"text\":\"THE SERVER IS FULL\"}\n");
   // Fields may come in any order, and fields this version does not know are passed over.
   EXPECT_EQ(Decode(R"({"move":"a1","index":2,"later":[1],"t":"move"})"),
             Message(MoveRequest{2, Clone(1, 1)}));
@@ -116,6 +134,15 @@ TEST(Protocol, RefusesWhatItCannotRead) {
            "\",\"name\":\"B\",\"token\":\"\",\"watch\":false}",
        "a code too long"},
       {"{\"t\":\"refused\",\"reason\":\"bored\",\"text\":\"\"}", "an unknown reason"},
+      {"{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"\",\"kinds\":[\"remote\","
+       "\"remote\"],\"name\":\"A\"}",
+       "two seat kinds"},
+      {"{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"\",\"kinds\":[\"remote\","
+       "\"robot\",\"local\"],\"name\":\"A\"}",
+       "an unknown seat kind"},
+      {"{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"\",\"kinds\":[\"remote\",1,"
+       "\"local\"],\"name\":\"A\"}",
+       "a seat kind that is no text"},
       {"{\"t\":\"moved\",\"index\":1,\"move\":\"d5\",\"hash\":\"12\"}", "a short hash"},
       {"{\"t\":\"moved\",\"index\":1,\"move\":\"d5\",\"hash\":1}", "a hash as a number"},
       {"{\"t\":\"seats\",\"seats\":[]}", "no seats"},

@@ -452,10 +452,12 @@ TEST(Table, ASilentPlayerWaitsTheWholeWaitAfterBeingShownAway) {
 
 TEST(Table, BadLinesCloseOnlyTheirConnection) {
   RowTable host;
-  const char* lines[] = {"not json", "{\"t\":\"chat\"}",
-                         "{\"t\":\"welcome\",\"seat\":1,\"token\":\"\"}",
-                         ("{\"t\":\"hello\",\"protocol\":1,\"game\":\"1.0\",\"code\":\"ROWGAME2\","
-                          "\"name\":\"X\",\"token\":\"\",\"watch\":false}")};  // a second hello
+  const char* lines[] = {
+      "not json", "{\"t\":\"chat\"}", "{\"t\":\"welcome\",\"seat\":1,\"token\":\"\"}",
+      ("{\"t\":\"hello\",\"protocol\":1,\"game\":\"1.0\",\"code\":\"ROWGAME2\","
+       "\"name\":\"X\",\"token\":\"\",\"watch\":false}"),  // a second hello
+      ("{\"t\":\"open\",\"protocol\":1,\"game\":\"1.0\",\"record\":\"\","
+       "\"kinds\":[\"remote\",\"remote\",\"local\"],\"name\":\"X\"}")};  // an open
   ConnectionId id = 10;
   for (const char* line : lines) {
     EXPECT_EQ(host.Join(id, "", "", true), 0);

@@ -1,0 +1,170 @@
+#pragma once
+// What the table server's tests share: a connection that speaks the protocol one line at a time
+// (an opener, a rejoining player), a level of one row whose play is worked out by hand, and
+// temporary state folders.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "GameRecord.h"
+#include "Protocol.h"
+
+namespace servertest {
+
+// A blocking connection to 127.0.0.1 whose reads give up after 10 s, so that a test that waits
+// for a line the server never sends fails instead of hanging.
+class LineClient {
+ public:
+  // `receiveBuffer` non-zero: the kernel's receive buffer made that small (a reader that stalls).
+  explicit LineClient(std::uint16_t port, int receiveBuffer = 0) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    timeval wait{10, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~LineClient() { Close(); }
+  LineClient(const LineClient&) = delete;
+  LineClient& operator=(const LineClient&) = delete;
+
+  bool Connected() const { return connected_; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  void Say(const net::Message& message) { SayRaw(net::Encode(message)); }
+  void SayRaw(const std::string& text) {
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+      const ssize_t n = send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+  // The next message other than a ping or a seats; nothing when the connection closed, the wait
+  // ran out or the line could not be read.
+  std::optional<net::Message> Next() {
+    for (;;) {
+      const auto line = Line();
+      if (!line) return std::nullopt;
+      auto message = net::Decode(*line);
+      if (!message) return std::nullopt;
+      if (std::holds_alternative<net::Ping>(*message) ||
+          std::holds_alternative<net::Seats>(*message))
+        continue;
+      return message;
+    }
+  }
+  template <typename M>
+  std::optional<M> Next() {
+    auto message = Next();
+    if (!message || !std::holds_alternative<M>(*message)) return std::nullopt;
+    return std::get<M>(*message);
+  }
+  // True once the server has closed the connection (after any lines still to read).
+  bool ClosedByServer() {
+    for (;;) {
+      const auto line = Line();
+      if (!line) return eof_;
+    }
+  }
+
+ private:
+  std::optional<std::string> Line() {
+    for (;;) {
+      const auto end = buffer_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      char chunk[65536];
+      const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) {
+        eof_ = n == 0;
+        return std::nullopt;
+      }
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  int fd_ = -1;
+  bool connected_ = false;
+  bool eof_ = false;
+  std::string buffer_;
+};
+
+inline net::Hello HelloFor(const std::string& code, const std::string& name,
+                           const std::string& token = "") {
+  return net::Hello{net::ProtocolVersion, net::GameVersion(), code, name, token, false};
+}
+
+// Row 5 only, columns 1..9, every other cell a hole: `row` as R, P, B, E (an empty slot).
+inline Board RowBoard(std::string_view row) {
+  Board b{};
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const char c = row[i];
+    b[i + 1][5] = c == 'R'   ? CellRed
+                  : c == 'P' ? CellPurple
+                  : c == 'B' ? CellBlue
+                  : c == 'E' ? CellEmpty
+                             : 0;
+  }
+  return b;
+}
+
+// A two-player user level on row 5: R E P E R P. Played by hand:
+//   0. d5     red clones to d5, takes c5:                R E R R R P
+//   1. --     purple at f5 reaches nothing empty: the table passes
+//   2. d5-b5  red jumps d5 to b5:                        R R R E R P
+//   3. f5-d5  purple jumps f5 to d5, takes c5 and e5:    R R P P P E
+//   4. --     red reaches nothing empty: the table passes
+//   5. f5     purple clones to f5, the row is full:      R R P P P P, purple wins 4 to 2
+inline GameRecord RowLevel() {
+  GameRecord r;
+  r.gameType = RecordGameType::UserLevel;
+  r.level = 7;
+  r.players = 2;
+  r.strength = 2;
+  r.start = RowBoard("REPERP");
+  return r;
+}
+
+inline RecordMove Clone(std::uint8_t col, std::uint8_t row) {
+  return {RecordMove::Kind::Clone, {}, {col, row}};
+}
+inline RecordMove Jump(std::uint8_t c1, std::uint8_t r1, std::uint8_t c2, std::uint8_t r2) {
+  return {RecordMove::Kind::Jump, {c1, r1}, {c2, r2}};
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class StateFolder {
+ public:
+  StateFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kraklin-server-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~StateFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace servertest
