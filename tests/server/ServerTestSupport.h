@@ -14,6 +14,7 @@
 #include <string>
 
 #include "GameRecord.h"
+#include "NetTestSupport.h"
 #include "Protocol.h"
 
 namespace servertest {
@@ -111,34 +112,13 @@ inline net::Hello HelloFor(const std::string& code, const std::string& name,
   return net::Hello{net::ProtocolVersion, net::GameVersion(), code, name, token, false};
 }
 
-// Row 5 only, columns 1..9, every other cell a hole: `row` as R, P, B, E (an empty slot).
-inline Board RowBoard(std::string_view row) {
-  Board b{};
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const char c = row[i];
-    b[i + 1][5] = c == 'R'   ? CellRed
-                  : c == 'P' ? CellPurple
-                  : c == 'B' ? CellBlue
-                  : c == 'E' ? CellEmpty
-                             : 0;
-  }
-  return b;
-}
-
-// A two-player user level on row 5: R E P E R P. Played by hand:
-//   0. d5     red clones to d5, takes c5:                R E R R R P
-//   1. --     purple at f5 reaches nothing empty: the table passes
-//   2. d5-b5  red jumps d5 to b5:                        R R R E R P
-//   3. f5-d5  purple jumps f5 to d5, takes c5 and e5:    R R P P P E
-//   4. --     red reaches nothing empty: the table passes
-//   5. f5     purple clones to f5, the row is full:      R R P P P P, purple wins 4 to 2
+// The row-5 boards and the hand-played row level of the network library's tests; a table opened
+// on a server brings its players' names with it, so the level here has none of its own.
+using nettest::RowBoard;
 inline GameRecord RowLevel() {
-  GameRecord r;
-  r.gameType = RecordGameType::UserLevel;
-  r.level = 7;
-  r.players = 2;
-  r.strength = 2;
-  r.start = RowBoard("REPERP");
+  GameRecord r = nettest::RowLevel();
+  r.seats[1] = {};
+  r.seats[2] = {};
   return r;
 }
 
