@@ -390,4 +390,17 @@ std::uint64_t BoardHash(const Board& board, std::uint8_t turn) {
   return hash;
 }
 
+std::uint64_t PlayHash(const RecordPlay& play) {
+  return BoardHash(play.board, play.result != ResultUndecided ? 0 : play.turn);
+}
+
+std::uint64_t RecordHash(const GameRecord& record) {
+  std::optional<RecordPlay> play = StartRecordPlay(record);
+  if (!play) return 0;
+  for (const RecordMove& move : record.moves) {
+    if (!PlayRecordMove(*play, move)) return 0;
+  }
+  return PlayHash(*play);
+}
+
 }  // namespace net

@@ -137,5 +137,9 @@ std::optional<Message> Decode(std::string_view line, std::string* error = nullpt
 
 // A hash of the position both sides compare after every move: the cells and the player to move.
 std::uint64_t BoardHash(const Board& board, std::uint8_t turn);
+// The hash of a level as played so far: its board, and the player to move, 0 once it is decided.
+std::uint64_t PlayHash(const RecordPlay& play);
+// PlayHash of the record's moves played from its start; 0 for a record that does not play.
+std::uint64_t RecordHash(const GameRecord& record);
 
 }  // namespace net

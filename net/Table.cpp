@@ -369,8 +369,7 @@ void Table::Apply(std::uint8_t seat, const RecordMove& move, bool remote) {
   PlayRecordMove(play_, move);
   record_.moves.push_back(move);
   const auto index = static_cast<std::uint32_t>(record_.moves.size() - 1);
-  const std::uint8_t turn = play_.result != ResultUndecided ? 0 : play_.turn;
-  SendAll(Moved{index, move, BoardHash(play_.board, turn)});
+  SendAll(Moved{index, move, PlayHash(play_)});
   if (remote) Event(TableEvent::Kind::RemoteMove, seat, index, move);
   PassWhileStuck();
   board_ = play_.board;
@@ -387,8 +386,7 @@ void Table::PassWhileStuck() {
     if (!PlayRecordMove(play_, RecordMove{})) break;
     record_.moves.push_back(RecordMove{});
     const auto index = static_cast<std::uint32_t>(record_.moves.size() - 1);
-    const std::uint8_t turn = play_.result != ResultUndecided ? 0 : play_.turn;
-    SendAll(Moved{index, RecordMove{}, BoardHash(play_.board, turn)});
+    SendAll(Moved{index, RecordMove{}, PlayHash(play_)});
     Event(TableEvent::Kind::Pass, seat, index);
   }
 }

@@ -36,11 +36,6 @@ CellPos CloneSourceFor(const Board& board, std::uint8_t colour, CellPos target) 
   return found;
 }
 
-std::uint64_t HashOfRecord(const GameRecord& record) {
-  const std::optional<KeptPosition> position = PositionOf(record);
-  return position ? net::BoardHash(position->board, position->turn) : 0;
-}
-
 }  // namespace
 
 std::string TForm1::SeatTicketPath() const {
@@ -285,7 +280,7 @@ void TForm1::TakeTableState(const net::State& state) {
   online.gameType =
       record->gameType == RecordGameType::UserLevel ? GameTypeUserLevel : GameTypeFree;
   if (online.notice.starts_with("Connecting")) online.notice.clear();
-  if (HashOfRecord(online.record) != state.hash) {
+  if (net::RecordHash(online.record) != state.hash) {
     std::fprintf(stderr, "reefwar: the table's position differs from its record\n");
   }
 
@@ -311,7 +306,7 @@ void TForm1::TakeMoved(const net::Moved& moved) {
   if (moved.index < known) {
     // Shown here already (this seat's own move, or a pass made by the same rule): it must agree.
     const bool same = online.record.moves[moved.index] == moved.move;
-    if (!same || (moved.index + 1 == known && HashOfRecord(online.record) != moved.hash)) {
+    if (!same || (moved.index + 1 == known && net::RecordHash(online.record) != moved.hash)) {
       std::fprintf(stderr, "reefwar: the table differs from the host's at move %u; asking again\n",
                    unsigned(moved.index) + 1);
       online.client->AskState();

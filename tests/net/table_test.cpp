@@ -218,6 +218,8 @@ TEST(Table, TheRowLevelPlayedToItsEndWithTheTablesPasses) {
         EXPECT_EQ(moved[i].move, step.told[i]);
       }
       EXPECT_EQ(moved.back().hash, BoardHash(RowBoard(step.row), step.turn));
+      // A player's own replay of the record gives the same hash, the level's end included.
+      EXPECT_EQ(moved.back().hash, RecordHash(host.table.Record())) << step.row;
     }
     std::size_t remote = 0;
     std::size_t passes = 0;
