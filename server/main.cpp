@@ -34,6 +34,11 @@ constexpr const char* Usage =
     "  --state DIR           keep the tables in DIR (default: $STATE_DIRECTORY, else\n"
     "                        $XDG_STATE_HOME/kraklin-server, else ~/.local/state/kraklin-server)\n"
     "  --max-tables N        hold at most N tables (default: 1000)\n"
+    "  --tables-per-address N\n"
+    "                        one address may hold at most N tables open (default: 20)\n"
+    "  --connections-per-address N\n"
+    "                        one address may make at most N new connections in 10 s\n"
+    "                        (default: 10; more are refused)\n"
     "  --computer-wait SECONDS\n"
     "                        a computer plays the seat of a player away this long (default: 120)\n"
     "  --idle-close SECONDS  close a table nobody is connected to after this long\n"
@@ -118,7 +123,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     const bool takesValue = arg == "--address" || arg == "--port" || arg == "--state" ||
-                            arg == "--max-tables" || arg == "--computer-wait" ||
+                            arg == "--max-tables" || arg == "--tables-per-address" ||
+                            arg == "--connections-per-address" || arg == "--computer-wait" ||
                             arg == "--idle-close";
     if (!takesValue) return Fail(std::string("unknown option ").append(arg));
     if (i + 1 >= argc) return Fail(std::string(arg).append(" needs a value"));
@@ -136,6 +142,12 @@ int main(int argc, char** argv) {
       const auto n = Number(value, 1, 1000000);
       if (!n) return Fail(std::string("--max-tables takes 1 to 1000000, not ").append(value));
       options.maxTables = static_cast<std::size_t>(*n);
+    } else if (arg == "--tables-per-address" || arg == "--connections-per-address") {
+      const auto n = Number(value, 1, 1000000);
+      if (!n) return Fail(std::string(arg).append(" takes 1 to 1000000, not ").append(value));
+      (arg == "--tables-per-address" ? options.tablesPerAddress
+                                     : options.newConnectionsPerAddress) =
+          static_cast<std::size_t>(*n);
     } else {
       const auto n = Number(value, 0, 365LL * 86400);
       if (!n) return Fail(std::string(arg).append(" takes seconds, not ").append(value));

@@ -101,10 +101,17 @@ TEST(ServerProgram, HelpVersionAndOptionsItDoesNotTake) {
   } cases[] = {
       {{"--help"}, 0, "--computer-wait SECONDS", ""},
       {{"--help"}, 0, "--idle-close SECONDS", ""},
+      {{"--help"}, 0, "--tables-per-address N", ""},
+      {{"--help"}, 0, "--connections-per-address N", ""},
       {{"--version"}, 0, "kraklin-server 1.0", ""},
       {{"--port", "65536"}, 2, "", "--port takes 0 to 65535, not 65536"},
       {{"--max-tables", "0"}, 2, "", "--max-tables takes 1 to 1000000"},
       {{"--state"}, 2, "", "--state needs a value"},
+      {{"--tables-per-address", "0"}, 2, "", "--tables-per-address takes 1 to 1000000, not 0"},
+      {{"--connections-per-address", "ten"},
+       2,
+       "",
+       "--connections-per-address takes 1 to 1000000, not ten"},
       {{"--players", "3"}, 2, "", "unknown option --players"},
   };
   int n = 0;
@@ -115,6 +122,38 @@ TEST(ServerProgram, HelpVersionAndOptionsItDoesNotTake) {
     EXPECT_NE(program.Out().find(c.out), std::string::npos) << program.Out();
     EXPECT_NE(program.Err().find(c.err), std::string::npos) << program.Err();
   }
+}
+
+// One address given one table and two new connections in 10 s: its second open and its third
+// connection are refused with the limits' own sentences.
+TEST(ServerProgram, TakesTheLimitsPerAddressItIsGiven) {
+  StateFolder folder;
+  Program server(folder.Path(),
+                 {"--address", "127.0.0.1", "--port", "0", "--state", folder.Path() + "/state",
+                  "--tables-per-address", "1", "--connections-per-address", "2"},
+                 "limits");
+  const std::uint16_t port = server.Port();
+  ASSERT_NE(port, 0) << server.Err();
+  const Open open{ProtocolVersion,
+                  GameVersion(),
+                  WriteRecord(RowLevel()),
+                  {SeatKind::Local, SeatKind::Remote, SeatKind::Remote, SeatKind::Local},
+                  "ANNA"};
+  LineClient first(port);
+  first.Say(open);
+  ASSERT_TRUE(first.Next<Opened>());
+  LineClient second(port);
+  second.Say(open);
+  const auto tooManyTables = second.Next<Refused>();
+  ASSERT_TRUE(tooManyTables);
+  EXPECT_EQ(tooManyTables->reason, Refusal::RateLimited);
+  EXPECT_EQ(tooManyTables->text, "TOO MANY TABLES FROM ONE ADDRESS");
+  LineClient third(port);
+  const auto tooManyConnections = third.Next<Refused>();
+  ASSERT_TRUE(tooManyConnections);
+  EXPECT_EQ(tooManyConnections->reason, Refusal::RateLimited);
+  EXPECT_EQ(tooManyConnections->text, "TOO MANY CONNECTIONS");
+  EXPECT_TRUE(third.ClosedByServer());
 }
 
 TEST(ServerProgram, KilledAndStartedAgainTheTableGoesOnWhereItWas) {
