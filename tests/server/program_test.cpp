@@ -1,17 +1,13 @@
 // kraklin-server as a program: its options, and a table that outlives the server killed at once
 // (SIGKILL) and started again: the table comes back at the last move it answered and the players
 // rejoin with their tokens.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "Rules.h"
@@ -22,74 +18,6 @@ namespace {
 using namespace net;
 using namespace servertest;
 using namespace std::chrono_literals;
-
-// The server program started with `args`, its standard output and error in files of `folder`.
-class Program {
- public:
-  // `notifySocket` non-empty: started as systemd starts a Type=notify service, told where to
-  // say it is ready.
-  Program(const std::string& folder, std::vector<std::string> args, const std::string& name,
-          const std::string& notifySocket = "")
-      : out_(folder + "/" + name + ".out"), err_(folder + "/" + name + ".err") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (notifySocket.empty())
-        unsetenv("NOTIFY_SOCKET");
-      else
-        setenv("NOTIFY_SOCKET", notifySocket.c_str(), 1);
-      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<char*> argv;
-      std::string path = KRAKLIN_SERVER_PATH;
-      argv.push_back(path.data());
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(path.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0 && !waited_) {
-      kill(pid_, SIGKILL);
-      Wait();
-    }
-  }
-  // Its exit status (the signal's number plus 128 when a signal ended it).
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  void Signal(int signal) { kill(pid_, signal); }
-  std::string Out() const { return Read(out_); }
-  std::string Err() const { return Read(err_); }
-  // The port it listens on, from its log; 0 when it said nothing of it within 20 s.
-  std::uint16_t Port() const {
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < giveUp) {
-      const std::string log = Err();
-      const auto at = log.find(", port ");
-      if (at != std::string::npos && log.find(';', at) != std::string::npos)
-        return static_cast<std::uint16_t>(std::stoi(log.substr(at + 7)));
-      std::this_thread::sleep_for(20ms);
-    }
-    return 0;
-  }
-
- private:
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string out_, err_;
-  pid_t pid_ = -1;
-  bool waited_ = false;
-};
 
 TEST(ServerProgram, HelpVersionAndOptionsItDoesNotTake) {
   StateFolder folder;
