@@ -111,7 +111,7 @@ TEST(EndToEndOnline, AHostAndAJoinedGamePlayOnTheSameBoardAndAKilledJoinerComesB
   ASSERT_EQ(start.size(), 1u) << "the start window did not appear";
   Xdotool("windowfocus --sync " + start[0]);
   Xdotool("key Return");
-  const std::string hostWindow = e2e::WaitForKraklinWindow(start, 90000ms);
+  const std::string hostWindow = host.WaitForWindow(start, 90000ms);
   ASSERT_FALSE(hostWindow.empty());
   Xdotool("windowfocus --sync " + hostWindow);
   // Return skips the credits and the title, then chooses New game, which opens the table.
@@ -124,8 +124,10 @@ TEST(EndToEndOnline, AHostAndAJoinedGamePlayOnTheSameBoardAndAKilledJoinerComesB
   ASSERT_EQ(code.size(), 8u) << "the host opened no table";
 
   joiner.Start({"--join", "127.0.0.1", "--code", code, "--name", "bob"});
-  const std::string joinWindow = e2e::WaitForKraklinWindow({start[0], hostWindow}, 90000ms);
-  ASSERT_FALSE(joinWindow.empty()) << "the joined game showed no window";
+  const std::string joinWindow = joiner.WaitForWindow({}, 90000ms);
+  ASSERT_FALSE(joinWindow.empty())
+      << "the joined game showed no window; it is " << joiner.State() << "\n"
+      << e2e::WindowsReport();
   const std::string ticketPath = joiner.DataFolder() + "KRAKLIN.seat";
   for (int i = 0; i < 100 && !std::filesystem::exists(ticketPath); ++i) {
     std::this_thread::sleep_for(100ms);
@@ -179,8 +181,10 @@ TEST(EndToEndOnline, AHostAndAJoinedGamePlayOnTheSameBoardAndAKilledJoinerComesB
   joiner.shots = 0;  // the new run numbers its screenshots from 1 again
   play(hostWindow, CellRed);
   joiner.Start({"--join", "127.0.0.1", "--code", code, "--name", "bob"});
-  const std::string again = e2e::WaitForKraklinWindow({start[0], hostWindow}, 90000ms);
-  ASSERT_FALSE(again.empty()) << "the joined game did not come back";
+  const std::string again = joiner.WaitForWindow({}, 90000ms);
+  ASSERT_FALSE(again.empty()) << "the joined game did not come back; it is " << joiner.State()
+                              << "\n"
+                              << e2e::WindowsReport();
   Focus(again);
   Xdotool("key s");
   std::this_thread::sleep_for(2000ms);
@@ -199,10 +203,10 @@ TEST(EndToEndOnline, AHostAndAJoinedGamePlayOnTheSameBoardAndAKilledJoinerComesB
   for (int n = 1; n <= host.shots; ++n) std::filesystem::remove(host.ScreenshotPath(n));
   host.shots = 0;
   host.Start();
-  const std::string startAgain = e2e::WaitForKraklinWindow({again}, 90000ms);
+  const std::string startAgain = host.WaitForWindow({}, 90000ms);
   ASSERT_FALSE(startAgain.empty()) << "the host's start window did not appear again";
   Xdotool("mousemove --sync --window " + startAgain + " 60 359 click 1");
-  const std::string hostAgain = e2e::WaitForKraklinWindow({again, startAgain}, 90000ms);
+  const std::string hostAgain = host.WaitForWindow({startAgain}, 90000ms);
   ASSERT_FALSE(hostAgain.empty()) << "CONTINUE opened nothing";
   EXPECT_EQ(KeptJoinCode(host), code) << "the table opened again with its code";
   Focus(hostAgain);

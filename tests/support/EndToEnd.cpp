@@ -51,6 +51,14 @@ std::string WaitForKraklinWindow(const std::vector<std::string>& except,
   return "";
 }
 
+std::string WindowsReport() {
+  return Output(
+      "timeout 30 xwininfo -root -children 2>&1; "
+      "for w in $(timeout 30 xdotool search --name '^KRAKLIN$' 2>/dev/null); do "
+      "timeout 30 xwininfo -id $w 2>&1 | grep -E 'xwininfo|Map State'; "
+      "timeout 30 xprop -id $w _NET_WM_PID 2>&1; done");
+}
+
 Game::Game(std::string program) : program_(std::move(program)) {
   const char* display = std::getenv("DISPLAY");
   env_ = {"DISPLAY=" + std::string(display ? display : ""), "SDL_VIDEODRIVER=x11",
@@ -93,6 +101,32 @@ void Game::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+std::string Game::State() {
+  if (pid_ <= 0) return "not started";
+  const int status = WaitFor(pid_, 0ms);
+  if (status == -1) return "running (pid " + std::to_string(pid_) + ")";
+  pid_ = -1;
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "ended with status " + std::to_string(WEXITSTATUS(status));
+}
+
+std::string Game::WaitForWindow(const std::vector<std::string>& except,
+                                std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end && pid_ > 0) {
+    for (const std::string& id : Lines(Xdotool("search --onlyvisible --name '^KRAKLIN$'"))) {
+      bool known = false;
+      for (const std::string& e : except) known |= e == id;
+      if (!known &&
+          Lines(Xdotool("getwindowpid " + id)) == std::vector<std::string>{std::to_string(pid_)}) {
+        return id;
+      }
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return "";
 }
 
 bool Game::WaitForScreenshot(int number, engine::Surface* shot, std::chrono::milliseconds limit) {

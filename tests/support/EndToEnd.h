@@ -25,6 +25,9 @@ bool SkipWithoutDisplay();
 // `limit`); empty when none did.
 std::string WaitForKraklinWindow(const std::vector<std::string>& except,
                                  std::chrono::milliseconds limit);
+// What a failed wait saw: every top-level window of the display, with its name, size and whether
+// it is mapped, for the test's failure message.
+std::string WindowsReport();
 
 // The real game; killed if the test ends while it still runs.
 class Game {
@@ -36,6 +39,14 @@ class Game {
   int WaitForExit(std::chrono::milliseconds limit);
   void Terminate();  // what the window system's close amounts to here
   void Kill();       // a crash
+  // "running", or how the game ended (for a failure message).
+  std::string State();
+  // This game's visible window titled KRAKLIN other than those in `except`, once it appears (at
+  // most `limit`); empty when none did. Told apart by the process that made it: the X server
+  // hands a closed connection's window numbers to the next program that connects, so another
+  // game's window may carry the number of a window that has gone.
+  std::string WaitForWindow(const std::vector<std::string>& except,
+                            std::chrono::milliseconds limit);
   std::string SettingsPath() const { return folder / "config/DRAVELON/KRAKLIN.ini"; }
   std::string DataFolder() const { return folder / "data/DRAVELON/"; }
 
