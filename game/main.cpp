@@ -133,10 +133,13 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
           return KeptSeatToken(form.SeatTicketPath(), address, code);
         },
         parent);
+    dialog.OfferHosting([&form](const std::string& name, std::string& error) {
+      return form.ServerTableRequest(name, error);
+    });
     if (dialog.exec() != QDialog::Accepted || !dialog.session) return false;
-    form.pendingJoin =
-        reefwar::TForm1::PendingJoin{dialog.request, dialog.typedAddress.toStdString(),
-                                     std::move(dialog.session), std::move(dialog.early)};
+    form.pendingJoin = reefwar::TForm1::PendingJoin{
+        dialog.request, dialog.typedAddress.toStdString(), std::move(dialog.session),
+        std::move(dialog.early), std::nullopt};
     return true;
   });
   if (kept) {
@@ -198,9 +201,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // reefwar --join ADDRESS --code CODE: straight onto a table of another machine.
+  // reefwar --join ADDRESS --code CODE: straight onto a table of another machine; reefwar --server
+  // ADDRESS: onto a new table of the table server there.
   std::optional<net::Address> joinAddress;
-  if (arguments->join) {
+  if (arguments->join || arguments->server) {
     joinAddress = net::ParseAddress(arguments->address, net::DefaultPort);
     if (!joinAddress) {
       std::fprintf(stderr, "reefwar: %s is not an address: write HOST, HOST:PORT or [IPv6]:PORT\n",
@@ -257,8 +261,21 @@ int main(int argc, char** argv) {
       const std::string token =
           arguments->watch ? std::string()
                            : KeptSeatToken(form.SeatTicketPath(), arguments->address, code);
-      form.pendingJoin = reefwar::TForm1::PendingJoin{
-          {*joinAddress, code, name, token, arguments->watch}, arguments->address, nullptr, {}};
+      std::optional<net::Open> open;
+      if (arguments->server) {
+        std::string why;
+        open = form.ServerTableRequest(name, why);
+        if (!open) {
+          std::fprintf(stderr, "reefwar: no table to open: %s\n", why.c_str());
+          return 2;
+        }
+      }
+      form.pendingJoin =
+          reefwar::TForm1::PendingJoin{{*joinAddress, code, name, token, arguments->watch},
+                                       arguments->address,
+                                       nullptr,
+                                       {},
+                                       std::move(open)};
       loadCatalogue();
       return display.Run(form);
     }

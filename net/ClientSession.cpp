@@ -43,6 +43,9 @@ struct ClientSession::Impl {
 
   // The network thread's alone.
   JoinRequest request;
+  // To a table server: the table to open when the request has no code yet. Once the server has
+  // answered with the code, every later connection joins that table like any other player.
+  std::optional<Open> open;
   bool connected = false;
   bool closed = false;
   unsigned attempt = 0;  // handlers of an earlier connection see another number and stop
@@ -105,8 +108,12 @@ struct ClientSession::Impl {
     connected = true;
     heard = Clock::now();
     News(ConnectionNews::Kind::Connected, AddressText(request.address));
-    Send(Hello{ProtocolVersion, GameVersion(), request.code, request.name, request.token,
-               request.watch});
+    if (request.code.empty() && open) {
+      Send(*open);
+    } else {
+      Send(Hello{ProtocolVersion, GameVersion(), request.code, request.name, request.token,
+                 request.watch});
+    }
     Read(attempt);
     Heartbeat(attempt);
     Watch(attempt);
@@ -137,6 +144,7 @@ struct ClientSession::Impl {
           if (const auto* welcome = std::get_if<Welcome>(&*message)) {
             if (!welcome->token.empty()) request.token = welcome->token;
           }
+          if (const auto* opened = std::get_if<Opened>(&*message)) request.code = opened->code;
           if (std::holds_alternative<Ping>(*message)) {
             Read(mine);
             return;
@@ -261,6 +269,16 @@ void ClientSession::Join(JoinRequest request) {
   s.work.emplace(s.io.get_executor());
   asio::post(s.io, [&s] { s.Connect(); });
   s.thread = std::thread([&s] { s.io.run(); });
+}
+
+void ClientSession::OpenOnServer(JoinRequest request, Open open) {
+  Impl& s = *impl_;
+  if (s.thread.joinable()) return;
+  request.code.clear();
+  request.token.clear();
+  request.watch = false;
+  s.open = std::move(open);
+  Join(std::move(request));
 }
 
 void ClientSession::SendMove(std::uint32_t index, const RecordMove& move) {

@@ -45,6 +45,10 @@ class ClientSession {
 
   void SetWake(std::function<void()> wake);  // called from the network thread when events wait
   void Join(JoinRequest request);            // starts the network thread
+  // To a table server: asks it to open `open`'s table and seat this player (the request's
+  // address and name; no code yet). The server's Opened brings the code, which the game shows
+  // for the others and which every later connection joins with, as Join's would.
+  void OpenOnServer(JoinRequest request, Open open);
   // The seat's move at record index `index`. Not sent while the connection is down: after a
   // rejoin the host's State says where the table stands, and the game plays its turn from there.
   void SendMove(std::uint32_t index, const RecordMove& move);

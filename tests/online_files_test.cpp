@@ -42,18 +42,34 @@ TEST(GameCommandLine, TheWaysToStart) {
   };
   const Case cases[] = {
       {{}, true, {}},
-      // replay, join, address, code, name, watch
-      {{"--replay", "a.krec"}, true, {"a.krec", false, "", "", "", false}},
-      {{"--join", "host:1234", "--code", "abcd"}, true, {"", true, "host:1234", "abcd", "", false}},
+      // replay, join, address, code, name, watch, server
+      {{"--replay", "a.krec"}, true, {"a.krec", false, "", "", "", false, false}},
+      {{"--join", "host:1234", "--code", "abcd"},
+       true,
+       {"", true, "host:1234", "abcd", "", false, false}},
       {{"--code", "C", "--join", "[::1]", "--name", "ANNA", "--watch"},
        true,
-       {"", true, "[::1]", "C", "ANNA", true}},
+       {"", true, "[::1]", "C", "ANNA", true, false}},
+      {{"--server", "tables.example.org"},
+       true,
+       {"", false, "tables.example.org", "", "", false, true}},
+      {{"--name", "bob", "--server", "[::1]:9"},
+       true,
+       {"", false, "[::1]:9", "", "bob", false, true}},
       {{"--join", "host"}, false, {}},                               // no code
       {{"--code", "C"}, false, {}},                                  // no table
       {{"--watch"}, false, {}},                                      //
+      {{"--name", "bob"}, false, {}},                                //
       {{"--join"}, false, {}},                                       // no value
+      {{"--server"}, false, {}},                                     //
       {{"--join", "a", "--join", "b", "--code", "C"}, false, {}},    // twice
+      {{"--server", "a", "--server", "b"}, false, {}},               //
       {{"--replay", "a", "--join", "h", "--code", "C"}, false, {}},  // both
+      {{"--server", "a", "--join", "h", "--code", "C"}, false, {}},  //
+      {{"--join", "h", "--code", "C", "--server", "a"}, false, {}},  //
+      {{"--replay", "a", "--server", "h"}, false, {}},               //
+      {{"--server", "a", "--code", "C"}, false, {}},                 // a server gives the code
+      {{"--server", "a", "--watch"}, false, {}},                     // only a join watches
       {{"--replay", ""}, false, {}},                                 // an empty value
       {{"--fullscreen"}, false, {}},                                 // unknown
   };
@@ -73,6 +89,7 @@ TEST(GameCommandLine, TheWaysToStart) {
     EXPECT_EQ(parsed->code, c.expected.code) << shown;
     EXPECT_EQ(parsed->name, c.expected.name) << shown;
     EXPECT_EQ(parsed->watch, c.expected.watch) << shown;
+    EXPECT_EQ(parsed->server, c.expected.server) << shown;
   }
 }
 

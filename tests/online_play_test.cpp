@@ -36,7 +36,8 @@ void Join(GameHarness& joiner, const GameHarness& host, const std::string& name)
       {{{"127.0.0.1", host.form.online.port}, host.form.online.code, name, {}, false},
        typed,
        nullptr,
-       {}});
+       {},
+       std::nullopt});
 }
 
 // A frame of each window, the fake clocks moving on together; the network's threads get a moment.
@@ -183,8 +184,11 @@ TEST(OnlinePlay, AWrongCodeIsToldOnTheJoinedScreen) {
   GameHarness joiner;
   HostRedComputerPurpleRemote(host, 1);
   ASSERT_EQ(host.form.online.role, reefwar::OnlineRole::Host);
-  joiner.form.JoinTable(
-      {{{"::1", host.form.online.port}, "WRONGCDE", "BOB", {}, false}, "[::1]", nullptr, {}});
+  joiner.form.JoinTable({{{"::1", host.form.online.port}, "WRONGCDE", "BOB", {}, false},
+                         "[::1]",
+                         nullptr,
+                         {},
+                         std::nullopt});
   ASSERT_TRUE(StepUntil(host, joiner, [&] { return joiner.form.online.ended; }));
   EXPECT_EQ(joiner.form.online.notice, "WRONG JOIN CODE");
   EXPECT_FALSE(joiner.form.online.onTable);

@@ -46,6 +46,12 @@ OnlineDialog::OnlineDialog(const QString& name, TokenLookup tokenFor, QWidget* p
   JoinButton = new QPushButton("JOIN", this);
   JoinButton->setObjectName("JoinButton");
   JoinButton->setDefault(true);
+  HostButton = new QPushButton("HOST ON A SERVER", this);
+  HostButton->setObjectName("HostButton");
+  HostButton->setToolTip(
+      "Opens a table of the options screen's free-game settings on the table server at the "
+      "address; the others join it with the code it gives.");
+  HostButton->hide();
   CancelButton = new QPushButton("CANCEL", this);
   CancelButton->setObjectName("CancelButton");
 
@@ -56,6 +62,7 @@ OnlineDialog::OnlineDialog(const QString& name, TokenLookup tokenFor, QWidget* p
   form->addRow("", WatchBox);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
+  buttons->addWidget(HostButton);
   buttons->addWidget(JoinButton);
   buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
@@ -68,10 +75,16 @@ OnlineDialog::OnlineDialog(const QString& name, TokenLookup tokenFor, QWidget* p
   poll_->setInterval(PollMs);
   connect(poll_, &QTimer::timeout, this, [this] { Poll(); });
   connect(JoinButton, &QPushButton::clicked, this, [this] { Join(); });
+  connect(HostButton, &QPushButton::clicked, this, [this] { Host(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 OnlineDialog::~OnlineDialog() = default;
+
+void OnlineDialog::OfferHosting(TableRequest make) {
+  makeTable_ = std::move(make);
+  HostButton->setVisible(static_cast<bool>(makeTable_));
+}
 
 void OnlineDialog::Join() {
   const std::string typed = AddressEdit->text().trimmed().toStdString();
@@ -89,11 +102,39 @@ void OnlineDialog::Join() {
   const std::string token = watch || !tokenFor_ ? std::string() : tokenFor_(typed, code);
   request = {*address, code, NameEdit->text().toUpper().toStdString(), token, watch};
   typedAddress = QString::fromStdString(typed);
+  Connect(std::nullopt, "Connecting to " + typedAddress + " ...");
+}
+
+void OnlineDialog::Host() {
+  const std::string typed = AddressEdit->text().trimmed().toStdString();
+  const std::optional<net::Address> address = net::ParseAddress(typed, net::DefaultPort);
+  if (!address) {
+    Fail("Type the table server's address: HOST, HOST:PORT or [IPv6]:PORT.");
+    return;
+  }
+  const std::string name = NameEdit->text().toUpper().toStdString();
+  std::string why;
+  std::optional<net::Open> open = makeTable_ ? makeTable_(name, why) : std::nullopt;
+  if (!open) {
+    Fail(QString::fromStdString(why));
+    return;
+  }
+  request = {*address, "", name, "", false};
+  typedAddress = QString::fromStdString(typed);
+  Connect(std::move(open), "Opening a table on " + typedAddress + " ...");
+}
+
+void OnlineDialog::Connect(std::optional<net::Open> open, const QString& doing) {
   early.clear();
   session = std::make_unique<net::ClientSession>();
-  session->Join(request);
-  Status->setText("Connecting to " + typedAddress + " ...");
+  if (open) {
+    session->OpenOnServer(request, std::move(*open));
+  } else {
+    session->Join(request);
+  }
+  Status->setText(doing);
   JoinButton->setEnabled(false);
+  HostButton->setEnabled(false);
   pollsLeft_ = AnswerWaitMs / PollMs;
   poll_->start();
 }
@@ -146,4 +187,5 @@ void OnlineDialog::Fail(const QString& why) {
   early.clear();
   Status->setText(why);
   JoinButton->setEnabled(true);
+  HostButton->setEnabled(true);
 }

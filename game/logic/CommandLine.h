@@ -1,6 +1,6 @@
 #pragma once
-// reefwar's command line: nothing (the start window), --replay RECORD, or
-// --join ADDRESS --code CODE [--name NAME] [--watch].
+// reefwar's command line: nothing (the start window), --replay RECORD,
+// --join ADDRESS --code CODE [--name NAME] [--watch], or --server ADDRESS [--name NAME].
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@ struct GameArguments {
   std::string code;
   std::string name;  // empty: the name of player 1 in the settings
   bool watch = false;
+  bool server = false;  // open a table on the table server at `address`
 };
 
 // Nothing, with a sentence in `error`, for arguments the game does not take.
@@ -19,4 +20,5 @@ std::optional<GameArguments> ParseGameArguments(const std::vector<std::string>& 
                                                 std::string& error);
 
 inline constexpr const char* GameUsage =
-    "usage: reefwar [--replay RECORD | --join ADDRESS --code CODE [--name NAME] [--watch]]";
+    "usage: reefwar [--replay RECORD | --join ADDRESS --code CODE [--name NAME] [--watch] |\n"
+    "                --server ADDRESS [--name NAME]]";

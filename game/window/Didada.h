@@ -291,7 +291,11 @@ class TForm1 : public engine::GameHandlers {
     std::string typedAddress;
     std::unique_ptr<net::ClientSession> session;  // null: connect now
     std::vector<net::ClientEvent> early;
+    std::optional<net::Open> open;  // a table to open on a table server first (no code yet)
   };
+  // The table the free-game settings make, to open on a table server (the chosen user level read
+  // for a user-level game); nothing, with a sentence for the player, when they make none.
+  std::optional<net::Open> ServerTableRequest(const std::string& openerName, std::string& error);
   // Joins a table on another machine: the full screen shows it once the host has answered.
   void JoinTable(PendingJoin join);
   void CloseOnlineTable();  // the host ends its table; a joined game leaves it

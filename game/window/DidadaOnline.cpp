@@ -12,6 +12,7 @@
 #include "RecordNames.h"
 #include "Rules.h"
 #include "SeatTicket.h"
+#include "ServerOpen.h"
 #include "SettingsStore.h"
 #include "Table.h"
 
@@ -112,7 +113,11 @@ void TForm1::JoinTable(PendingJoin join) {
   online.client = std::move(join.session);
   if (!online.client) {
     online.client = std::make_unique<net::ClientSession>();
-    online.client->Join(std::move(join.request));
+    if (join.open) {
+      online.client->OpenOnServer(std::move(join.request), std::move(*join.open));
+    } else {
+      online.client->Join(std::move(join.request));
+    }
   }
   online.client->SetWake([this] { engine.WakeFromAnyThread(); });
   // The main menu stays up until the table arrives: New game or Quit from it leave the table.
@@ -122,6 +127,19 @@ void TForm1::JoinTable(PendingJoin join) {
   phase.GameInProgress = false;
   menu.MenuCursor = 1;
   for (const net::ClientEvent& event : join.early) TakeClientEvent(event);
+}
+
+std::optional<net::Open> TForm1::ServerTableRequest(const std::string& openerName,
+                                                    std::string& error) {
+  if (settings.options.gameType == GameTypeUserLevel) {
+    ChargeUserlevel(settings.options.startLevel);
+    if (!UserLevelFilePresent) {
+      error = "There is no user level file: make levels with the editor first.";
+      return std::nullopt;
+    }
+  }
+  return ServerOpenRequest(settings.options, play.UserLevelBoard, settings.playerName, openerName,
+                           LocalDateTime(std::time(nullptr)).substr(0, 16), error);
 }
 
 void TForm1::CloseOnlineTable() {
@@ -213,7 +231,12 @@ void TForm1::TakeClientEvent(const net::ClientEvent& event) {
     return;
   }
   const net::Message& message = std::get<net::Message>(event);
-  if (const auto* welcome = std::get_if<net::Welcome>(&message)) {
+  if (const auto* opened = std::get_if<net::Opened>(&message)) {
+    // A table server opened this player's table: its code is for the others to join with.
+    online.code = opened->code;
+    online.join.code = opened->code;
+    online.openedOnServer = true;
+  } else if (const auto* welcome = std::get_if<net::Welcome>(&message)) {
     online.seat = welcome->seat;
     online.seated = true;
     if (!welcome->token.empty()) {
@@ -387,6 +410,18 @@ void TForm1::DrawOnlineLines() {
       if (seat.kind == net::SeatKind::Remote && !seat.taken) who.append(" (free seat)");
     }
     lines.push_back(who);
+    // The opener of a table on a server tells the others its code until every seat is taken.
+    std::string waiting;
+    for (int p = 1; p <= play.playersInGame && online.openedOnServer; ++p) {
+      const net::SeatView& seat = online.seats[p];
+      if (seat.kind == net::SeatKind::Remote && !seat.taken) {
+        waiting.append(waiting.empty() ? "" : ", ").append(ColourName[p]);
+      }
+    }
+    if (!waiting.empty()) {
+      lines.push_back("Join code " + online.code + " at " + online.joinedAs + "   Waiting for " +
+                      waiting + ".");
+    }
   }
   for (int p = 1; p <= play.playersInGame && online.role != OnlineRole::None; ++p) {
     const net::SeatView& seat = online.seats[p];

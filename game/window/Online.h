@@ -37,7 +37,8 @@ struct OnlineState {
   bool seated = false;    // the host has answered the join
   bool onTable = false;   // the table's state has arrived and is on the board
   net::SeatViews seats{};
-  std::string code;
+  std::string code;             // hosted here, or opened on a table server by this player
+  bool openedOnServer = false;  // this player asked a table server for the table
   std::uint16_t port = 0;
   std::vector<std::string> addresses;
   GameRecord record;  // the level as this game has shown it, passes included
