@@ -35,6 +35,25 @@ std::vector<RecordMove> FirstMoves(std::size_t n) {
   return moves;
 }
 
+// A level of two creatures far apart on row 10, red at a10 and purple at j10, that jump to c10
+// and h10 and back until the record holds as many moves as it may: a state of it is about 60 KB.
+GameRecord LongRecord() {
+  GameRecord r;
+  r.gameType = RecordGameType::UserLevel;
+  r.level = 8;
+  r.players = 2;
+  for (int col = 1; col <= 10; ++col) r.start[col][10] = CellEmpty;
+  r.start[1][10] = CellRed;
+  r.start[10][10] = CellPurple;
+  for (std::size_t i = 0; i + 4 <= RecordMaxMoves; i += 4) {
+    r.moves.push_back(Jump(1, 10, 3, 10));
+    r.moves.push_back(Jump(10, 10, 8, 10));
+    r.moves.push_back(Jump(3, 10, 1, 10));
+    r.moves.push_back(Jump(8, 10, 10, 10));
+  }
+  return r;
+}
+
 Open OpenRow(const std::string& name) {
   return Open{ProtocolVersion,
               GameVersion(),
@@ -125,28 +144,38 @@ TEST(ServerUnderLoad, AReaderThatStallsIsClosedAndTheTablesPlayOn) {
   Program server(folder.Path(), Args(folder.Path()), "stall");
   const std::uint16_t port = server.Port();
   ASSERT_NE(port, 0) << server.Err();
-  RowTable watched(port), other(port);
-  // A watcher with a small receive buffer asks for the whole table again and again and reads
-  // nothing: the server's queue for it fills and the server closes it.
+  RowTable first(port), second(port);
+  // A player with a small receive buffer opens a table of a long record and asks for the whole
+  // table again and again, few enough times not to be a flood, and reads nothing: the kernel's
+  // buffers fill (megabytes), then the server's queue for it, and the server closes it.
   LineClient stalled(port, 4096);
-  stalled.Say(Hello{ProtocolVersion, GameVersion(), watched.code, "SLOW", "", true});
-  std::atomic<bool> refused{false};
-  std::thread asking([&] {
-    std::string burst;
-    for (int i = 0; i < 500; ++i) burst += Encode(StateRequest{});
-    for (int i = 0; i < 400 && !refused; ++i) refused = !stalled.SayRaw(burst);
-  });
-  // Meanwhile both tables play to their end, every move answered.
-  watched.Play(0, 3);
-  other.Play(0, 6);
-  asking.join();
-  EXPECT_TRUE(refused);
+  stalled.Say(Open{ProtocolVersion,
+                   GameVersion(),
+                   WriteRecord(LongRecord()),
+                   {SeatKind::Local, SeatKind::Remote, SeatKind::Remote, SeatKind::Local},
+                   "SLOW"});
+  const auto closed = [&server] {
+    return server.Err().find("reads too slowly") != std::string::npos;
+  };
+  std::string burst;
+  for (int i = 0; i < 80; ++i) burst += Encode(StateRequest{});
+  for (int round = 0; round < 3 && !closed(); ++round) {
+    stalled.SayRaw(burst);
+    // Meanwhile the other tables play, every move answered.
+    if (round == 0) {
+      first.Play(0, 3);
+      second.Play(0, 6);
+    }
+    // The next round once the server's count of its messages starts again.
+    for (int i = 0; i < 550 && !closed(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(closed()) << server.Err();
   EXPECT_TRUE(stalled.Gone());
-  EXPECT_NE(server.Err().find("reads too slowly"), std::string::npos) << server.Err();
-  watched.Play(3, 6);
+  first.Play(3, 6);
   // Its players never noticed: still seated, nobody away.
-  watched.players[1]->Say(StateRequest{});
-  const auto state = watched.players[1]->Next<State>();
+  first.players[1]->Say(StateRequest{});
+  const auto state = first.players[1]->Next<State>();
   ASSERT_TRUE(state);
   EXPECT_EQ(ReadRecord(state->record)->moves, FirstMoves(6));
   EXPECT_FALSE(state->seats[1].away);
