@@ -637,26 +637,48 @@ void Load::CutPlayers() {
   }
 }
 
-// A watcher that asks for the whole table again and again and never reads: its receive buffer
-// fills, then the server's send queue for it, and the server closes it.
+// A level of two creatures far apart on row 10 that jump back and forth until the record holds as
+// many moves as it may: a state of it is about 60 KB.
+GameRecord LongRecord() {
+  GameRecord r;
+  r.gameType = RecordGameType::UserLevel;
+  r.level = 8;
+  r.players = 2;
+  for (int col = 1; col <= 10; ++col) r.start[col][10] = CellEmpty;
+  r.start[1][10] = CellRed;
+  r.start[10][10] = CellPurple;
+  const RecordMove jumps[] = {{RecordMove::Kind::Jump, {1, 10}, {3, 10}},
+                              {RecordMove::Kind::Jump, {10, 10}, {8, 10}},
+                              {RecordMove::Kind::Jump, {3, 10}, {1, 10}},
+                              {RecordMove::Kind::Jump, {8, 10}, {10, 10}}};
+  for (std::size_t i = 0; i < RecordMaxMoves; ++i) r.moves.push_back(jumps[i % 4]);
+  return r;
+}
+
+// A player that opens a table of a long record, asks for the whole table 80 times every 10 s (too
+// few to be a flood of messages) and never reads: its receive buffer fills, then the server's
+// send queue for it, and the server closes it.
 void Load::StallReader() {
   auto socket = std::make_shared<tcp::socket>(io_);
   asio::error_code ec;
   socket->open(tcp::v4(), ec);
   socket->set_option(asio::socket_base::receive_buffer_size(4096), ec);
   stallStart_ = NowUs();
-  const std::string code = tables_.front()->code;
-  socket->async_connect(server_, [this, socket, code](const asio::error_code& error) {
+  socket->async_connect(server_, [this, socket](const asio::error_code& error) {
     if (error) return;
-    auto lines = std::make_shared<std::string>(
-        net::Encode(net::Hello{net::ProtocolVersion, net::GameVersion(), code, "STALL", "", true}));
+    auto open = std::make_shared<std::string>(net::Encode(net::Open{
+        net::ProtocolVersion,
+        net::GameVersion(),
+        WriteRecord(LongRecord()),
+        {net::SeatKind::Local, net::SeatKind::Remote, net::SeatKind::Remote, net::SeatKind::Local},
+        "SLOW"}));
     const std::string ask = net::Encode(net::StateRequest{});
     auto burst = std::make_shared<std::string>();
-    for (int i = 0; i < 500; ++i) burst->append(ask);
+    for (int i = 0; i < 80; ++i) burst->append(ask);
     auto sent = std::make_shared<int>(0);
     auto more = std::make_shared<std::function<void(const asio::error_code&, std::size_t)>>();
     *more = [this, socket, burst, sent, more](const asio::error_code& e, std::size_t) {
-      if (e || *sent >= 400) {
+      if (e || *sent >= 6) {
         // Closed by the server (a reset or a broken pipe), or it never was.
         stallClosed_ = e == asio::error::connection_reset || e == asio::error::broken_pipe ||
                        e == asio::error::eof;
@@ -664,14 +686,18 @@ void Load::StallReader() {
         *more = nullptr;
         return;
       }
+      // Right away after the open, then every 10.5 s; a closed connection shows at the next.
+      auto timer = std::make_shared<asio::steady_timer>(
+          io_, std::chrono::milliseconds(*sent == 0   ? 0
+                                         : *sent == 1 ? 500
+                                                      : 10500));
       ++*sent;
-      auto timer = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(50));
       timer->async_wait([socket, burst, more, timer](const asio::error_code&) {
         if (*more) asio::async_write(*socket, asio::buffer(*burst), *more);
       });
     };
-    asio::async_write(*socket, asio::buffer(*lines),
-                      [lines, more](const asio::error_code& e, std::size_t n) { (*more)(e, n); });
+    asio::async_write(*socket, asio::buffer(*open),
+                      [open, more](const asio::error_code& e, std::size_t n) { (*more)(e, n); });
   });
 }
 
@@ -929,9 +955,10 @@ int Load::Run() {
               .append(" at a table that differed"));
     const double stallP99 = rttStall_.Quantile(0.99);
     Check("stalled reader", stallClosed_ && stallP99 < 100.0,
-          std::string(stallClosed_ ? "closed by the server after " : "not closed after ")
+          std::string(stallClosed_ ? "closed by the server (seen at a write of ours after "
+                                   : "not closed (after ")
               .append(Ms(static_cast<double>(stallEnd_ - stallStart_) / 1000.0))
-              .append("; the other tables' round trip meanwhile: 99th percentile ")
+              .append("); the other tables' round trip meanwhile: 99th percentile ")
               .append(Ms(stallP99))
               .append(" over ")
               .append(std::to_string(rttStall_.us.size()))
