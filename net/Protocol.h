@@ -52,7 +52,7 @@ enum class Refusal : std::uint8_t {
   TableFull,       // every seat taken and no room to watch
   VersionDiffers,  // text: VersionRefusalText
   Malformed,       // a message the host could not read; the connection closes
-  RateLimited,     // too many connections from one address
+  RateLimited,     // too many connections from one address, or messages from one connection
   ServerFull,      // a table server holds all the tables it may: "THE SERVER IS FULL"
 };
 

@@ -11,6 +11,7 @@ namespace net {
 namespace {
 
 constexpr int WrongCodesMax = 5;
+constexpr Millis MessageWindow = 10000;
 constexpr const char* KindWords[] = {"local", "computer", "remote"};
 constexpr const char* ColourWords[] = {"", "RED", "PURPLE", "BLUE"};
 
@@ -94,6 +95,20 @@ void Table::Received(ConnectionId id, std::string_view line, Millis now) {
   if (closed_ || it == connections_.end()) return;
   Connection& c = it->second;
   c.heard = now;
+  if (now - c.windowStart >= MessageWindow) {
+    c.windowStart = now;
+    c.messagesInWindow = 0;
+  }
+  if (++c.messagesInWindow > times_.messagesPer10s) {
+    SendTo(id, Refused{Refusal::RateLimited, "TOO MANY MESSAGES"});
+    DropConnection(id,
+                   std::string("more than ")
+                       .append(std::to_string(times_.messagesPer10s))
+                       .append(" messages in 10 s"),
+                   now);
+    Settle();
+    return;
+  }
   if (c.seat != 0 && seats_[c.seat].connection == id && views_[c.seat].away) {
     Log(SeatWord(c.seat).append(" is heard again"));
     Back(c.seat);

@@ -23,6 +23,9 @@ struct TableTimes {
   Millis heartbeat = 2000;        // a ping at least this often, both ways
   Millis awayAfter = 10000;       // silence after which a player is shown as away
   Millis waitForReturn = 120000;  // then a computer plays the seat until its player comes back
+  // A player's game sends a ping every 2 s and a move now and then; more messages than this from
+  // one connection within 10 s is a program flooding the table, closed before it costs the others.
+  int messagesPer10s = 100;
 };
 
 // What the table is and who sits where when it opens; also how a closed table opens again
@@ -115,6 +118,8 @@ class Table {
     Millis heard = 0;   // the last line received
     Millis pinged = 0;  // the last ping sent
     int wrongCodes = 0;
+    Millis windowStart = 0;    // of the 10 s its messages are counted in
+    int messagesInWindow = 0;  // more than TableTimes::messagesPer10s closes the connection
     bool welcomed = false;
     std::uint8_t seat = 0;  // 1..3 once seated; 0 watching (or not yet welcomed)
   };

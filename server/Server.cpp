@@ -350,6 +350,7 @@ struct Server::Impl {
     setup.kinds = open.kinds;
     setup.code = code;
     setup.times.waitForReturn = options.computerWait;
+    setup.times.messagesPer10s = options.messagesPer10s;
     const int players = setup.record.players;
     Hosted& h = tables[code];
     h.table = std::make_unique<net::Table>(std::move(setup));
@@ -508,6 +509,7 @@ struct Server::Impl {
       setup.code = keep->code;
       setup.tokens = keep->tokens;
       setup.times.waitForReturn = options.computerWait;
+      setup.times.messagesPer10s = options.messagesPer10s;
       Hosted& h = tables[kept.code];
       h.table = std::make_unique<net::Table>(std::move(setup));
       h.openedBy = kept.openedBy;

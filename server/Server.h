@@ -25,6 +25,7 @@ struct ServerOptions {
   net::Millis idleClose = 24LL * 3600 * 1000;  // a table nobody is connected to is closed
   net::Millis computerDelay = 600;             // before a computer's move is played
   std::size_t newConnectionsPerAddress = 10;   // per 10 s
+  int messagesPer10s = 100;                    // from one connection; more closes it
   std::size_t sendQueueBytes = 1 << 20;        // a connection that falls further behind is closed
   std::size_t workers = 0;                     // MASTER's searches; 0: one a core
 };

@@ -309,6 +309,25 @@ TEST(Table, FiveWrongCodesCloseTheConnection) {
   EXPECT_EQ(host.dropped.count(2), 0u);
 }
 
+TEST(Table, AConnectionFloodingTheTableIsClosedAndOthersPlayOn) {
+  Host host(RowSetup());
+  ASSERT_EQ(host.Join(1, "ANNA"), 1);
+  ASSERT_EQ(host.Join(2, "BOB"), 2);
+  // A hundred messages in 10 s (its hello among them) pass; the next one closes the connection.
+  for (int i = 0; i < 99; ++i) host.Say(1, Ping{});
+  EXPECT_EQ(host.dropped.count(1), 0u);
+  host.At(9999);
+  host.Say(1, Ping{});
+  EXPECT_EQ(host.dropped.count(1), 1u);
+  EXPECT_EQ(host.Last<Refused>(1)->reason, Refusal::RateLimited);
+  // Counted for each connection and each 10 s: purple's own hundred go on being read.
+  host.At(20000);
+  for (int i = 0; i < 99; ++i) host.Say(2, Ping{});
+  host.At(30000);
+  for (int i = 0; i < 100; ++i) host.Say(2, Ping{});
+  EXPECT_EQ(host.dropped.count(2), 0u);
+}
+
 TEST(Table, VersionsThatDifferAreRefusedWithTheSentence) {
   const Hello hellos[] = {
       {ProtocolVersion, "1.1", "ROWGAME2", "ANNA", "", false},

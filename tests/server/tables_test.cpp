@@ -434,6 +434,7 @@ TEST(Server, AReaderThatStallsIsClosedAndItsTableGoesOn) {
   LogLines log;
   auto options = TestOptions(folder.Path());
   options.sendQueueBytes = 64 * 1024;
+  options.messagesPer10s = 1000000;  // the reader floods the table; closed here for its reading
   server::Server server(options, log.Log());
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
