@@ -444,6 +444,14 @@ void Load::Handle(const std::shared_ptr<Conn>& conn, const net::Message& message
                    t->code.c_str(), conn->seat, welcome->seat);
       ++(restoreStart_ != 0 && restoreDone_ == 0 ? restoreBad_ : cutBad_);
     }
+    if (!conn->rejoining && welcome->seat != conn->seat && welcome->seat >= 1 &&
+        welcome->seat <= 3) {
+      // The two joiners raced: each plays the seat it was given.
+      const std::uint8_t other = welcome->seat;
+      std::swap(t->seats[conn->seat], t->seats[other]);
+      if (t->seats[conn->seat]) t->seats[conn->seat]->seat = conn->seat;
+      conn->seat = other;
+    }
     conn->welcomed = true;
     t->tokens[conn->seat] = welcome->token;
   } else if (const auto* state = std::get_if<net::State>(&message)) {
