@@ -101,7 +101,6 @@ struct Server::Impl {
   std::map<net::ConnectionId, std::shared_ptr<Conn>> conns;
   std::map<std::string, std::deque<Millis>> recentConnections;
   net::ConnectionId nextId = 1;
-  int ticks = 0;
   bool stopping = false;
   std::atomic<std::uint16_t> port{0};
   std::atomic<std::size_t> tableCount{0};
@@ -489,7 +488,6 @@ struct Server::Impl {
         it = it->second.empty() || now - it->second.back() >= RateWindow
                  ? recentConnections.erase(it)
                  : std::next(it);
-      if (++ticks % 4 == 0) store.Checkpoint();
       Tick();
     });
   }
@@ -564,6 +562,7 @@ bool Server::Start(std::string& error) {
   s.port = s.acceptor.local_endpoint(ec).port();
   s.pool = std::make_unique<ComputerPool>(s.options.workers);
   s.BringBack();
+  s.store.StartCheckpoints();
   // The tables brought back whose turn is the server's.
   for (auto& [code, h] : s.tables) s.PlayComputer(code, h);
   s.work.emplace(s.io.get_executor());

@@ -161,12 +161,49 @@ bool Store::Write(const StoredTable& table, bool open) {
   return ok;
 }
 
-void Store::Checkpoint() {
-  if (db_ != nullptr)
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+void Store::StartCheckpoints() {
+  if (db_ == nullptr || checkpointer_.joinable()) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    // Without a connection of its own, the log grows until Close checkpoints it.
+    sqlite3_close_v2(db);
+    return;
+  }
+  sqlite3_busy_timeout(db, 1000);
+  // The setting is the connection's own: its checkpoints sync the log and the database.
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+  checkpointer_ = std::thread([this, db] { CheckpointLoop(db); });
+}
+
+void Store::CheckpointLoop(sqlite3* db) {
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+    lock.unlock();
+    // Passive: copies what no reader still needs and never waits for the writer.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_close_v2(db);
+}
+
+void Store::StopCheckpoints() {
+  if (!checkpointer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  checkpointer_.join();
 }
 
 void Store::Close() {
+  StopCheckpoints();
   if (write_ != nullptr) sqlite3_finalize(write_);
   write_ = nullptr;
   if (db_ != nullptr) {

@@ -3,10 +3,14 @@
 // synchronous=NORMAL. A table is written whenever its record or its seats change, before the
 // players hear of the change, so that a server killed at any moment comes back at the last move
 // it answered. A commit is not synced to the disk by itself: the log is synced at every
-// checkpoint, which the server asks for once a second, so a power cut loses at most the last
-// second or so of moves and never the database's integrity.
+// checkpoint, made once a second on a thread and a connection of its own (the syncs take
+// milliseconds, which the network thread must not wait for), so a power cut loses at most the
+// last second or so of moves and never the database's integrity.
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -40,17 +44,26 @@ class Store {
   // Writes a table (a new one or a change); `open` false once the table is closed (its record is
   // kept). False when the write failed (logged by the caller).
   bool Write(const StoredTable& table, bool open);
-  // Syncs the log to the disk and copies it into the database.
-  void Checkpoint();
+  // Once a second from now on, on a thread of its own: syncs the log to the disk and copies it
+  // into the database, without holding up writes.
+  void StartCheckpoints();
+  // Stops the checkpoints, then syncs and empties the log and closes the database.
   void Close();
 
  private:
   bool OpenFile(std::string& why);
   void MoveAside(const Log& log, const std::string& why);
+  void CheckpointLoop(sqlite3* db);
+  void StopCheckpoints();
 
   std::string path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* write_ = nullptr;
+
+  std::thread checkpointer_;
+  std::mutex mutex_;  // guards stopping_
+  std::condition_variable wake_;
+  bool stopping_ = false;
 };
 
 }  // namespace server
