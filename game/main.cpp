@@ -69,6 +69,8 @@ std::string KeptSeatToken(const std::string& ticketPath, const std::string& addr
   return ticket->token;
 }
 
+constexpr const char* DesktopEntry = "com.dravelon.Kraklin";
+
 // "2026-12-17" for today and yesterday, as game records write dates.
 std::string DayOf(std::time_t when) {
   return LocalDateTime(when).substr(0, 10);
@@ -110,7 +112,8 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
   const std::string locale = std::setlocale(LC_ALL, nullptr);
   qt.argv[0] = programName;
   qt.application = startup::OpenApplication(qt.argc, qt.argv, "reefwar", "the game");
-  startup::LinkToDesktopEntry("com.dravelon.Kraklin");
+  // The icons once the window is up: reading them would hold up its first appearance.
+  startup::NameDesktopEntry(DesktopEntry);
   std::string notice = form.settingsNotice;
   if (!keptNotice.empty()) notice += (notice.empty() ? "" : " ") + keptNotice;
   qt.window =
@@ -149,6 +152,7 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
   }
   std::exception_ptr failure;
   startup::AfterFirstPaint(start, [&] {
+    startup::SetDesktopIcons(DesktopEntry);
     try {
       loadCatalogue();
     } catch (...) {

@@ -64,8 +64,16 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
 }
 
 void LinkToDesktopEntry(const std::string& app) {
+  NameDesktopEntry(app);
+  SetDesktopIcons(app);
+}
+
+void NameDesktopEntry(const std::string& app) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(app));
+}
+
+void SetDesktopIcons(const std::string& app) {
   const QString name = QString::fromStdString(app);
-  QGuiApplication::setDesktopFileName(name);
   QIcon icon;
   for (int size : {16, 32, 48, 64, 128, 256}) {
     icon.addFile(QString(":/icons/%1x%1/apps/%2.png").arg(size).arg(name), QSize(size, size));

@@ -18,6 +18,10 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
 // entry's name for the desktop, and its icons (built in by kraklin_add_window_icons) on every
 // window.
 void LinkToDesktopEntry(const std::string& app);
+// The two halves: the name before the first window shows; the icons (six pictures read and sent
+// to the display, milliseconds) may follow once it is up, and reach the windows already shown.
+void NameDesktopEntry(const std::string& app);
+void SetDesktopIcons(const std::string& app);
 
 // Tells the person why the program cannot start in a message box titled `title`, when a display
 // can be opened and is a real one; does nothing otherwise (the caller has printed the line).
