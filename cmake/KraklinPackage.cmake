@@ -14,9 +14,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KRAKLIN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # DejaVu Sans is the canvas text's font file; Liberation Sans is the look of the dialogs. The game
-# loads SDL2_mixer when its sound output opens, not through its links, so the library search of
-# SHLIBDEPS does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2, libsdl2-mixer-2.0-0")
+# loads SDL2 and SDL2_ttf when it prepares its display and SDL2_mixer when its sound output opens,
+# not through its links, so the library search of SHLIBDEPS does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, fonts-liberation2, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_GENERATOR DEB)
 # The game's package carries the game alone: the table server (component "server", its program,

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Processes.h"
@@ -78,6 +79,34 @@ TEST(StartupFailure, NoProgramAbortsWithoutAWorkingDisplay) {
                                       " SDL_AUDIODRIVER=dummy " + c.program);
     EXPECT_EQ(outcome.exitCode, 1) << c.name;
     EXPECT_EQ(outcome.standardError, c.expected) << c.name;
+  }
+}
+
+// SDL is loaded only when the game's window is prepared: a library that cannot be loaded then
+// ends the game with a line naming it (here a damaged copy found first, on LD_LIBRARY_PATH).
+TEST(StartupFailure, AnSdlLibraryThatCannotBeLoadedIsNamed) {
+  const std::string record = std::string(KRAKLIN_SOURCE_DIR) + "/tests/arena/blunder.record";
+  for (const auto& [library, what] :
+       {std::pair{"libSDL2-2.0.so.0", "SDL 2"}, std::pair{"libSDL2_ttf-2.0.so.0", "SDL_ttf 2"}}) {
+    TempFolder libraries;
+    TempFolder config;
+    WriteFileText(libraries / library, "");
+    const Outcome outcome = RunCaught(
+        "env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH=" + libraries.Path() +
+        " XDG_CONFIG_HOME=" + config.Path() + " XDG_RUNTIME_DIR=" + config.Path() + " " +
+        REEFWAR_PATH + " --replay " + record);
+    EXPECT_EQ(outcome.exitCode, 1) << library;
+    const std::string start = std::string("reefwar: Cannot load ")
+                                  .append(library)
+                                  .append(" (")
+                                  .append(what)
+                                  .append("): ");
+    const std::string end = std::string(". Install ").append(what).append(".\n");
+    const std::string& said = outcome.standardError;
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    ASSERT_GE(said.size(), end.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - end.size()), end) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
   }
 }
 

@@ -9,6 +9,9 @@
 #include "SdlEngine.h"
 #include "SdlSystemFont.h"
 
+// Last: SDL's functions through the library loaded at the first need.
+#include "SdlCalls.h"
+
 namespace engine {
 
 namespace {

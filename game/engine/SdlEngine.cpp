@@ -20,6 +20,9 @@
 #include "SdlPads.h"
 #include "SdlSystemFont.h"
 
+// Last: SDL's functions through the library loaded at the first need.
+#include "SdlCalls.h"
+
 namespace engine {
 
 namespace {
@@ -130,6 +133,7 @@ JoyDirection DirectionFromHat(Uint8 hat) {
 }  // namespace
 
 struct SdlEngine::Impl {
+  const std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
   bool sdlStarted = false;
   bool prepared = false;
   std::string prepareError;  // why the display could not be prepared; empty when it was
@@ -246,6 +250,7 @@ struct SdlEngine::Impl {
   void Prepare() {
     if (prepared) return;
     prepared = true;
+    if (!LoadSdl(prepareError)) return;  // the sentence names the library
     prepareError = PrepareWindow();
     if (!prepareError.empty()) prepareError = "Cannot open the display: " + prepareError;
   }
@@ -355,6 +360,7 @@ void SdlEngine::SetWindowIcon(const std::string& bmpFile) {
 
 void SdlEngine::PrepareDisplay() {
   impl_->Prepare();
+  if (!impl_->prepareError.empty()) return;  // Open throws it
   // The system font too, or the first frame with canvas text would wait on fontconfig.
   if (!font_) font_ = std::make_unique<SdlSystemFont>();
   font_->Get();
@@ -410,6 +416,7 @@ void SdlEngine::OnAudioDevice(bool added, bool capture) {
 }
 
 bool SdlEngine::IsKeyDown(int virtualKey) const {
+  if (!SdlLoaded()) return false;  // no key event can have come
   for (SDL_Keycode key : SdlKeysFromVirtualKey(virtualKey)) {
     const SDL_Scancode code = SDL_GetScancodeFromKey(key);
     if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES && impl_->keyDown[code]) {
@@ -420,13 +427,16 @@ bool SdlEngine::IsKeyDown(int virtualKey) const {
 }
 
 std::uint32_t SdlEngine::Now() const {
-  return SDL_GetTicks();
+  // The engine's own clock, not SDL's: the game makes its timers before SDL is loaded.
+  return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - impl_->clockStart)
+                           .count());
 }
 
 std::uint32_t SdlEngine::ClockSeed() const {
   // The wall clock, so each run differs (the millisecond clock starts near 0 every run).
   return std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
-         std::uint32_t(SDL_GetPerformanceCounter());
+         std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 void SdlEngine::Beep() {
@@ -516,6 +526,7 @@ bool SdlEngine::SoundOutputPlaying(int index) const {
 // --- the host loop's events, one function per kind ---
 
 void SdlEngine::WakeFromAnyThread() {
+  if (!SdlLoaded()) return;  // no loop waits on SDL yet; and no loading on another thread
   // An event of no meaning to the loop: SDL's queue takes it from any thread and ends the wait.
   SDL_Event event{};
   event.type = SDL_USEREVENT;

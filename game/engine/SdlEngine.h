@@ -31,11 +31,11 @@ class SdlEngine : public Engine {
   // appear before the game starts.
   SdlEngine();
   ~SdlEngine() override;
-  // Makes the display ready without showing anything: SDL's video, the hidden full-screen window
-  // and its renderer, and the system font. It takes a few hundred milliseconds, so the program
-  // calls it while the start window is on screen; Open does it when it has not been done. A
-  // failure is kept and thrown by Open. SIGINT and SIGTERM still end the program at once until
-  // Open.
+  // Makes the display ready without showing anything: the SDL libraries (loaded only now, see
+  // SdlApi.h), SDL's video, the hidden full-screen window and its renderer, and the system font. It
+  // takes a few hundred milliseconds, so the program calls it while the start window is on screen;
+  // Open does it when it has not been done. A failure is kept and thrown by Open. SIGINT and
+  // SIGTERM still end the program at once until Open.
   void PrepareDisplay();
   // Shows the window, opens the sound output and the joystick, and from now on turns SIGINT and
   // SIGTERM into a close request; throws EngineError when the display cannot open. Run and

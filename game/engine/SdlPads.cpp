@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+// Last: SDL's functions through the library loaded at the first need.
+#include "SdlCalls.h"
+
 namespace engine {
 
 namespace {
