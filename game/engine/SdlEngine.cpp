@@ -147,7 +147,9 @@ struct SdlEngine::Impl {
   bool fullScreen = true;
   double framePeriodMs = 1000.0 / UncappedRefreshHz;
   Uint64 lastPresent = 0;
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
+  // The frame as the texture takes it; made with the window, not with the engine: a megabyte
+  // touched before the start window shows would hold it up.
+  std::vector<std::uint32_t> pixels;
   // Key state as of the event being handled: SDL's own state already holds every event of the
   // pass, so a quick tap would read as up while its own key-down is handled.
   std::array<bool, SDL_NUM_SCANCODES> keyDown{};
@@ -307,6 +309,7 @@ struct SdlEngine::Impl {
     if (!texture) return SDL_GetError();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();  // the game reads key codes only; no input-method window
+    pixels.assign(std::size_t(ScreenWidth) * ScreenHeight, 0);
     // A first frame into the hidden window: the renderer builds its shaders and buffers now.
     SDL_UpdateTexture(texture, nullptr, pixels.data(), ScreenWidth * 4);
     SDL_RenderClear(renderer);
