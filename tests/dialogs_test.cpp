@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "DialogStyle.h"
 #include "GameHarness.h"
 #include "HelpWindow.h"
 #include "StartWindow.h"
@@ -92,6 +94,21 @@ TEST_F(DialogsTest, StartWindowLayout) {
     EXPECT_EQ(button->text(), text);
     EXPECT_TRUE(button->font().bold()) << text;
   }
+}
+
+// The pictures are built in as raw pixels; shown, they are exactly those of the drawn files.
+TEST_F(DialogsTest, StartWindowPicturesAreThoseOfTheirFiles) {
+  TForm2 start(nullptr);
+  const std::pair<const QLabel*, const char*> pictures[] = {{start.Image2, "StartTitle.png"},
+                                                            {start.Image1, "StartLogo.png"}};
+  for (const auto& [label, file] : pictures) {
+    const QImage drawn = QImage(QString(KRAKLIN_SOURCE_DIR "/game/dialogs/") + file)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(drawn.isNull()) << file;
+    EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn)
+        << file;
+  }
+  EXPECT_TRUE(dialogs::RawPicture(":/dialogs/NoSuchPicture.kraw").isNull());
 }
 
 // A settings file that could not be used is told once, on a line under the description.

@@ -3,6 +3,7 @@
 // follow the desktop's font size: the windows are laid out by absolute positions.
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QStringList>
 
 class QPlainTextEdit;
@@ -24,6 +25,10 @@ QFont BlackHeadingFont(int pixelSize);
 
 // A read-only memo: the given lines, an arrow pointer instead of the text cursor.
 QPlainTextEdit* Memo(QWidget* parent, int x, int y, int w, int h, const QStringList& lines);
+
+// A picture built into the program as raw pixels (tools/rawpicture.cpp: "KRAW", width, height,
+// premultiplied ARGB32 rows); a null pixmap when the resource is missing or not of that form.
+QPixmap RawPicture(const QString& resource);
 
 // Places the window's client area in the middle of the screen it is on.
 void CentreOnScreen(QWidget* window);

@@ -60,7 +60,7 @@ QPushButton* BoldButton(QWidget* parent, const QString& text, int x, int y, int 
 QLabel* Picture(QWidget* parent, const QString& resource, int x, int y, int w, int h) {
   auto* label = new QLabel(parent);
   label->setGeometry(x, y, w, h);
-  label->setPixmap(QPixmap(resource));
+  label->setPixmap(dialogs::RawPicture(resource));
   label->setScaledContents(true);
   label->setAttribute(Qt::WA_TranslucentBackground);
   return label;
@@ -91,7 +91,7 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
   Panel2 = new QFrame(Panel1);
   Panel2->setGeometry(23, 12, 350, 118);
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Image2 = Picture(Panel2, ":/dialogs/StartTitle.png", 16, -3, 317, 138);
+  Image2 = Picture(Panel2, ":/dialogs/StartTitle.kraw", 16, -3, 317, 138);
 
   Memo1 = dialogs::Memo(Panel1, 21, 142, 353, 123, DescriptionText);
   Memo1->setFont(dialogs::SerifFont(12));
@@ -121,7 +121,7 @@ TForm2::TForm2(std::function<void()> closeGameWindow, const QString& notice, QWi
     Notice->setPalette(red);
   }
 
-  Image1 = Picture(Panel1, ":/dialogs/StartLogo.png", 176, 270, 197, 57);
+  Image1 = Picture(Panel1, ":/dialogs/StartLogo.kraw", 176, 270, 197, 57);
 
   BitBtn2 = BoldButton(Panel1, "START GAME", 16, 288, 99, 25);
   BitBtn4 = BoldButton(Panel1, "HOW TO PLAY", 16, 312, 115, 25);
