@@ -14,6 +14,7 @@
 #include "AfterFirstPaint.h"
 #include "CommandLine.h"
 #include "Didada.h"
+#include "FontWarmup.h"
 #include "GameCatalogue.h"
 #include "KeptGame.h"
 #include "OnlineDialog.h"
@@ -110,12 +111,14 @@ bool StartWindowQuits(char* programName, reefwar::TForm1& form, engine::SdlEngin
                       std::optional<KeptGame>& kept, const std::string& keptNotice) {
   // Qt takes the user's locale for the whole process; the game runs in the one it had before.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
+  startup::FontWarmup fonts;
   qt.argv[0] = programName;
   qt.application = startup::OpenApplication(qt.argc, qt.argv, "reefwar", "the game");
   // The icons once the window is up: reading them would hold up its first appearance.
   startup::NameDesktopEntry(DesktopEntry);
   std::string notice = form.settingsNotice;
   if (!keptNotice.empty()) notice += (notice.empty() ? "" : " ") + keptNotice;
+  fonts.Wait();
   qt.window =
       std::make_unique<TForm2>([&form] { form.FormClose(); }, QString::fromStdString(notice));
   TForm2& start = *qt.window;
