@@ -35,6 +35,7 @@
 #include "CellCode.h"
 #include "Computer.h"
 #include "GameRecord.h"
+#include "LongRecord.h"
 #include "Protocol.h"
 #include "UnitNiveaux.h"
 
@@ -643,24 +644,6 @@ void Load::CutPlayers() {
     ++cutExpected_;
     Rejoin(&t, seat, 300 + static_cast<long long>(random_() % 700));
   }
-}
-
-// A level of two creatures far apart on row 10 that jump back and forth until the record holds as
-// many moves as it may: a state of it is about 60 KB.
-GameRecord LongRecord() {
-  GameRecord r;
-  r.gameType = RecordGameType::UserLevel;
-  r.level = 8;
-  r.players = 2;
-  for (int col = 1; col <= 10; ++col) r.start[col][10] = CellEmpty;
-  r.start[1][10] = CellRed;
-  r.start[10][10] = CellPurple;
-  const RecordMove jumps[] = {{RecordMove::Kind::Jump, {1, 10}, {3, 10}},
-                              {RecordMove::Kind::Jump, {10, 10}, {8, 10}},
-                              {RecordMove::Kind::Jump, {3, 10}, {1, 10}},
-                              {RecordMove::Kind::Jump, {8, 10}, {10, 10}}};
-  for (std::size_t i = 0; i < RecordMaxMoves; ++i) r.moves.push_back(jumps[i % 4]);
-  return r;
 }
 
 // A player that opens a table of a long record, asks for the whole table 80 times every 10 s (too

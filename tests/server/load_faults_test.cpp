@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "LongRecord.h"
 #include "Rules.h"
 #include "ServerTestSupport.h"
 
@@ -33,25 +34,6 @@ std::vector<RecordMove> FirstMoves(std::size_t n) {
   std::vector<RecordMove> moves;
   for (std::size_t i = 0; i < n; ++i) moves.push_back(RowPlay[i].move);
   return moves;
-}
-
-// A level of two creatures far apart on row 10, red at a10 and purple at j10, that jump to c10
-// and h10 and back until the record holds as many moves as it may: a state of it is about 60 KB.
-GameRecord LongRecord() {
-  GameRecord r;
-  r.gameType = RecordGameType::UserLevel;
-  r.level = 8;
-  r.players = 2;
-  for (int col = 1; col <= 10; ++col) r.start[col][10] = CellEmpty;
-  r.start[1][10] = CellRed;
-  r.start[10][10] = CellPurple;
-  for (std::size_t i = 0; i + 4 <= RecordMaxMoves; i += 4) {
-    r.moves.push_back(Jump(1, 10, 3, 10));
-    r.moves.push_back(Jump(10, 10, 8, 10));
-    r.moves.push_back(Jump(3, 10, 1, 10));
-    r.moves.push_back(Jump(8, 10, 10, 10));
-  }
-  return r;
 }
 
 Open OpenRow(const std::string& name) {
