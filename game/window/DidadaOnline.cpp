@@ -376,15 +376,15 @@ void TForm1::OnlineMoveMade(int player, const RecordMove& move) {
 void TForm1::DrawOnlineLines() {
   std::vector<std::string> lines;
   if (phase.DemoRunning && online.notice.empty()) return;
-  if (online.role == OnlineRole::Host) {
-    std::string waiting;
-    for (int p = 1; p <= play.playersInGame; ++p) {
-      const net::SeatView& seat = online.seats[p];
-      if (seat.kind != net::SeatKind::Remote) continue;
-      if (!seat.taken) {
-        waiting.append(waiting.empty() ? "" : ", ").append(ColourName[p]);
-      }
+  // The seats for players of other machines that nobody has taken yet: "PURPLE, BLUE".
+  std::string waiting;
+  for (int p = 1; p <= play.playersInGame; ++p) {
+    const net::SeatView& seat = online.seats[p];
+    if (seat.kind == net::SeatKind::Remote && !seat.taken) {
+      waiting.append(waiting.empty() ? "" : ", ").append(ColourName[p]);
     }
+  }
+  if (online.role == OnlineRole::Host) {
     if (!waiting.empty()) {
       std::string where = "Join code " + online.code + "   port " + std::to_string(online.port);
       if (!online.addresses.empty()) {
@@ -411,14 +411,7 @@ void TForm1::DrawOnlineLines() {
     }
     lines.push_back(who);
     // The opener of a table on a server tells the others its code until every seat is taken.
-    std::string waiting;
-    for (int p = 1; p <= play.playersInGame && online.openedOnServer; ++p) {
-      const net::SeatView& seat = online.seats[p];
-      if (seat.kind == net::SeatKind::Remote && !seat.taken) {
-        waiting.append(waiting.empty() ? "" : ", ").append(ColourName[p]);
-      }
-    }
-    if (!waiting.empty()) {
+    if (online.openedOnServer && !waiting.empty()) {
       lines.push_back("Join code " + online.code + " at " + online.joinedAs + "   Waiting for " +
                       waiting + ".");
     }
