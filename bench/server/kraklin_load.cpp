@@ -948,7 +948,8 @@ int Load::Run() {
     Check("stalled reader", stallClosed_ && stallP99 < 100.0,
           std::string(stallClosed_ ? "closed by the server (seen at a write of ours after "
                                    : "not closed (after ")
-              .append(Ms(static_cast<double>(stallEnd_ - stallStart_) / 1000.0))
+              .append(Ms(static_cast<double>((stallEnd_ != 0 ? stallEnd_ : NowUs()) - stallStart_) /
+                         1000.0))
               .append("); the other tables' round trip meanwhile: 99th percentile ")
               .append(Ms(stallP99))
               .append(" over ")
