@@ -12,14 +12,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <map>
 #include <optional>
-#include <queue>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BoardCursor.h"
+#include "CursorWalk.h"
 #include "Processes.h"
 #include "Rules.h"
 #include "TempFolder.h"
@@ -131,35 +130,6 @@ int PointerY(CellPos c) {
   return CellScreenY(c.col, c.row, 7) + 20;
 }
 
-// The arrow keys that take the board cursor from `from` to `to`: a shortest walk.
-std::vector<std::string> Walk(const Board& board, CellPos from, CellPos to) {
-  const std::pair<CursorMove, const char*> arrows[] = {{CursorMove::Left, "Left"},
-                                                       {CursorMove::Right, "Right"},
-                                                       {CursorMove::Up, "Up"},
-                                                       {CursorMove::Down, "Down"}};
-  std::map<std::pair<int, int>, std::pair<CellPos, const char*>> cameFrom;
-  std::queue<CellPos> todo;
-  todo.push(from);
-  cameFrom[{from.col, from.row}] = {from, nullptr};
-  while (!todo.empty() && !cameFrom.count({to.col, to.row})) {
-    const CellPos at = todo.front();
-    todo.pop();
-    for (const auto& [move, name] : arrows) {
-      const CellPos next = BoardCursorStep(board, at, move, 7, 7);
-      if (cameFrom.emplace(std::pair{int(next.col), int(next.row)}, std::pair{at, name}).second) {
-        todo.push(next);
-      }
-    }
-  }
-  std::vector<std::string> keys;
-  for (CellPos at = to; !(at == from);) {
-    const auto& step = cameFrom.at({at.col, at.row});
-    keys.insert(keys.begin(), step.second);
-    at = step.first;
-  }
-  return keys;
-}
-
 struct Move {
   CellPos source, target;
   bool jump = false;
@@ -238,9 +208,9 @@ TEST(EndToEndKeys, AFreeLevelPlayedToItsEndWithKeysOnly) {
     ASSERT_TRUE(game.ScreenshotShowing(pointerOn(first), 20000ms))
         << "turn " << turn << ": the cursor is not on the first creature " << int(first.col) << ","
         << int(first.row);
-    std::vector<std::string> keys = Walk(board, first, move->source);
+    std::vector<std::string> keys = CursorWalk(board, first, move->source);
     keys.push_back("Return");
-    for (const std::string& k : Walk(board, move->source, move->target)) keys.push_back(k);
+    for (const std::string& k : CursorWalk(board, move->source, move->target)) keys.push_back(k);
     keys.push_back("Return");
     for (const std::string& key : keys) {
       Xdotool("key " + key);

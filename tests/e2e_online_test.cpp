@@ -1,9 +1,10 @@
 // End to end over the network: two real reefwar processes on one virtual display. One hosts a
 // free game whose purple seat is REMOTE (from its settings, through the start window and the
-// menu); the other joins it with --join and plays purple with the mouse. Both show the same board
-// after every round; the joined game killed mid-level and started again takes its seat back with
-// its kept token, and the game goes on. Screenshots of both screens are left in the temporary
-// folder for a person to look at (kraklin-online-host.bmp, kraklin-online-joined.bmp).
+// menu) and plays red with the mouse; the other joins it with --join and plays purple with the
+// keys alone. Both show the same board after every round; the joined game killed mid-level and
+// started again takes its seat back with its kept token, and the game goes on. Screenshots of both
+// screens are left in the temporary folder for a person to look at (kraklin-online-host.bmp,
+// kraklin-online-joined.bmp).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "BoardCursor.h"
 #include "Computer.h"
+#include "CursorWalk.h"
 #include "EndToEnd.h"
 #include "KeptGame.h"
 #include "Rules.h"
@@ -70,6 +73,64 @@ void PlayWithClicks(const std::string& window, const ComputerMove& m) {
   Xdotool("mousemove 639 479");
 }
 
+void KeepForAPerson(const e2e::Game& game, const std::string& name) {
+  std::error_code ignored;
+  std::filesystem::copy_file(game.ScreenshotPath(game.shots),
+                             std::filesystem::temp_directory_path() / name,
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+// Whether the pointer picture stands on `cell` in `shot`, as the board cursor puts it.
+bool PointerOn(const engine::Surface& shot, CellPos cell) {
+  static const engine::Surface pointer = [] {
+    engine::Palette ignored{};
+    return engine::LoadBmp(std::string(KRAKLIN_SOURCE_DIR) + "/game/assets/images/09-Pointer.bmp",
+                           &ignored);
+  }();
+  const int x = CellScreenX(cell.col, cell.row, 7) + 25,
+            y = CellScreenY(cell.col, cell.row, 7) + 20;
+  int compared = 0, differences = 0;
+  for (int j = 0; j < pointer.Height(); ++j) {
+    for (int i = 0; i < pointer.Width(); ++i) {
+      if (pointer.At(i, j) == 0 || x + i >= shot.Width() || y + j >= shot.Height()) continue;
+      ++compared;
+      differences += shot.At(x + i, y + j) != pointer.At(i, j);
+    }
+  }
+  return differences == 0 && compared > 100;
+}
+
+// The move `m` played with the keys alone in `game`'s window `window` (the mouse is not
+// touched). The first arrow of a turn shows the board cursor on the colour's first creature, or,
+// when the mouse or the keys have placed it in this turn already, moves it one step: the test
+// presses Left and looks for the pointer on the screen. The arrows then walk the cursor to the
+// creature, Enter, to the target, Enter.
+void PlayWithKeys(e2e::Game& game, const std::string& window, const Board& board,
+                  const ComputerMove& m) {
+  Focus(window);
+  Xdotool("key Left");
+  std::this_thread::sleep_for(300ms);
+  engine::Surface shot;
+  ASSERT_TRUE(game.Screenshot(&shot, window));
+  CellPos cursor;
+  ForEachCell([&](int c, int r) {
+    const CellPos cell{std::uint8_t(c), std::uint8_t(r)};
+    if (At(board, cell) != CellNone && PointerOn(shot, cell)) cursor = cell;
+  });
+  if (cursor.IsNone()) KeepForAPerson(game, "kraklin-online-no-cursor.bmp");
+  ASSERT_FALSE(cursor.IsNone()) << "the arrow showed no cursor on a slot (the screen is kept as "
+                                   "kraklin-online-no-cursor.bmp in the temporary folder)";
+  std::vector<std::string> keys = CursorWalk(board, cursor, m.source);
+  keys.push_back("Return");
+  for (const std::string& k : CursorWalk(board, m.source, m.target)) keys.push_back(k);
+  keys.push_back("Return");
+  for (const std::string& key : keys) {
+    Xdotool("key " + key);
+    // The next frame takes Enter as a click: an arrow in the same frame would be dropped.
+    if (key == "Return") std::this_thread::sleep_for(150ms);
+  }
+}
+
 // The screen of `game` with the pointer in the corner: raised, focused, a screenshot.
 bool ShotOf(e2e::Game& game, const std::string& window, engine::Surface* shot) {
   Focus(window);
@@ -89,13 +150,6 @@ int PanelDifferences(const engine::Surface& a, const engine::Surface& b) {
     }
   }
   return differences;
-}
-
-void KeepForAPerson(const e2e::Game& game, const std::string& name) {
-  std::error_code ignored;
-  std::filesystem::copy_file(game.ScreenshotPath(game.shots),
-                             std::filesystem::temp_directory_path() / name,
-                             std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 TEST(EndToEndOnline, AHostAndAJoinedGamePlayOnTheSameBoardAndAKilledJoinerComesBack) {
@@ -142,17 +196,22 @@ TEST(EndToEndOnline, AHostAndAJoinedGamePlayOnTheSameBoardAndAKilledJoinerComesB
   }
   std::this_thread::sleep_for(4000ms);  // the level's start tune
 
-  // Red (ANNA, at the host) and purple (BOB, at the joined game) each click EXPERT's move; the
+  // Red (ANNA, at the host) and purple (BOB, at the joined game) each play EXPERT's move; the
   // test follows the board.
   Board board = BuiltInLevel(3);
   ForEachCell([&](int c, int r) {
     if (board[c][r] == CellBlue) board[c][r] = CellEmpty;
   });
   std::vector<RecordMove> moves;
+  // The host plays with the mouse, the joined game with the keys.
   const auto play = [&](const std::string& window, std::uint8_t colour) {
     const ComputerMove m = ChooseComputerMove(board, colour, DifficultyExpert);
     ASSERT_NE(m.kind, MoveNone);
-    PlayWithClicks(window, m);
+    if (colour == CellPurple) {
+      PlayWithKeys(joiner, window, board, m);
+    } else {
+      PlayWithClicks(window, m);
+    }
     PlayMove(board, m, colour);
     const bool jump = m.kind == MoveJump;
     moves.push_back({jump ? RecordMove::Kind::Jump : RecordMove::Kind::Clone,
