@@ -560,6 +560,29 @@ TEST(SdlCanvasTest, TextUsesTheNearestPaletteColourOnWhiteOrOnNothing) {
   EXPECT_GT(counts[200], 20);
   EXPECT_EQ(counts[250], 0);
   EXPECT_EQ(counts[200] + counts[7], 640 * 480);
+
+  // With a shadow: behind every glyph pixel, one pixel right and down, the palette's black,
+  // unless a glyph pixel lies there; and black nowhere else.
+  palette[0] = {0, 0, 0};
+  engine.SetPalette(palette);
+  engine.Fill(7);
+  canvas.shadow = true;
+  canvas.TextOut(10, 10, "FPS: 60");
+  canvas.shadow = false;
+  const engine::Surface& shot = engine.BackSurface();
+  int shadows = 0;
+  for (int y = 1; y < shot.Height(); ++y) {
+    for (int x = 1; x < shot.Width(); ++x) {
+      const bool inkBefore = shot.At(x - 1, y - 1) == 200;
+      if (shot.At(x, y) == 0) {
+        ++shadows;
+        EXPECT_TRUE(inkBefore) << x << "," << y;
+      } else if (inkBefore) {
+        EXPECT_EQ(shot.At(x, y), 200) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(shadows, 20);
 }
 
 // fontconfig chooses the system font: with DejaVu absent it offers another sans font, and with no

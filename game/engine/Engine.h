@@ -121,6 +121,9 @@ struct CatalogueDescription {
 struct Canvas {
   Rgb fontColour{255, 0, 0};
   bool transparentBackground = false;  // opaque white by default
+  // A black copy of the glyphs one pixel right and down, behind them, so that a line drawn over
+  // the board reads over pale pictures too (only with a transparent background).
+  bool shadow = false;
   // False when there is no system font at all: nothing is drawn, and the caller draws the text
   // in its own way.
   bool TextOut(int x, int y, const std::string& text);

@@ -430,11 +430,13 @@ void TForm1::DrawOnlineLines() {
   const auto colourBefore = canvas.fontColour;
   canvas.fontColour = {255, 255, 160};
   canvas.transparentBackground = true;
+  canvas.shadow = true;  // pale letters over the creatures' eyes would be lost without it
   std::int32_t y = OnlineLinesY;
   for (const std::string& line : lines) {
     CanvasText(OnlineLinesX, y, line);
     y += OnlineLineStep;
   }
+  canvas.shadow = false;
   canvas.transparentBackground = false;
   canvas.fontColour = colourBefore;
   engine.ReleaseCanvas();
