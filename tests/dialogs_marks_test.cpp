@@ -11,23 +11,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "OffscreenQtTest.h"
 #include "StartWindow.h"
 
 namespace {
 
-class StartExtras : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  static void TearDownTestSuite() { app_.reset(); }
-
-  static inline int argc_ = 1;
-  static inline char name_[] = "dialogs_marks_test";
-  static inline char* argv_[] = {name_, nullptr};
-  static inline std::unique_ptr<QApplication> app_;
-};
+class StartExtras : public OffscreenQtTest {};
 
 TEST_F(StartExtras, TheCheckBoxSitsBelowHowToPlayLeftOfQuitInTheButtonsFace) {
   TForm2 start(nullptr);

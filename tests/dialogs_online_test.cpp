@@ -13,19 +13,14 @@
 #include <memory>
 
 #include "HostSession.h"
+#include "OffscreenQtTest.h"
 #include "OnlineDialog.h"
 #include "UnitNiveaux.h"
 
 namespace {
 
-class OnlineDialogTest : public ::testing::Test {
+class OnlineDialogTest : public OffscreenQtTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  static void TearDownTestSuite() { app_.reset(); }
-
   void SetUp() override {
     InitialiseLevelTable();
     net::TableSetup setup;
@@ -53,10 +48,6 @@ class OnlineDialogTest : public ::testing::Test {
   std::string Port() const { return std::to_string(host_.Port()); }
 
   net::HostSession host_;
-  static inline int argc_ = 1;
-  static inline char arg0_[] = "dialogs_online_test";
-  static inline char* argv_[] = {arg0_, nullptr};
-  static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(OnlineDialogTest, AnAddressItCannotReadIsToldAtOnce) {

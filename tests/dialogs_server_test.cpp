@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "OffscreenQtTest.h"
 #include "OnlineDialog.h"
 #include "Server.h"
 #include "TempFolder.h"
@@ -18,14 +19,8 @@
 
 namespace {
 
-class HostOnAServerTest : public ::testing::Test {
+class HostOnAServerTest : public OffscreenQtTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  static void TearDownTestSuite() { app_.reset(); }
-
   // A server holding at most `tables` tables.
   void StartServer(std::size_t tables) {
     server::ServerOptions options;
@@ -71,10 +66,6 @@ class HostOnAServerTest : public ::testing::Test {
 
   TempFolder state_;
   std::unique_ptr<server::Server> server_;
-  static inline int argc_ = 1;
-  static inline char arg0_[] = "dialogs_server_test";
-  static inline char* argv_[] = {arg0_, nullptr};
-  static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(HostOnAServerTest, ShownOnlyWhenTheGameOffersIt) {

@@ -16,18 +16,13 @@
 #include "DialogStyle.h"
 #include "GameHarness.h"
 #include "HelpWindow.h"
+#include "OffscreenQtTest.h"
 #include "StartWindow.h"
 
 namespace {
 
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public OffscreenQtTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // CTest sets it; so does this, run by hand
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  static void TearDownTestSuite() { app_.reset(); }
-
   // Runs the dialog modally; `during` runs inside its event loop. Dialogs still open after five
   // seconds are all closed with result -1, those it opened in turn too (a help window opened by a
   // key that went to the wrong button), so that a failing test fails instead of hanging.
@@ -46,11 +41,6 @@ class DialogsTest : public ::testing::Test {
     guard.start(5000);
     return dialog.exec();
   }
-
-  static inline int argc_ = 1;
-  static inline char name_[] = "dialogs_test";
-  static inline char* argv_[] = {name_, nullptr};
-  static inline std::unique_ptr<QApplication> app_;
 };
 
 QStringList LinesOf(const QPlainTextEdit* memo) {

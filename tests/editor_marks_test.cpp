@@ -11,6 +11,7 @@
 #include "Edit.h"
 #include "EditorTestKit.h"
 #include "EditorWidgets.h"
+#include "OffscreenQtTest.h"
 #include "TempFolder.h"
 
 namespace {
@@ -22,14 +23,8 @@ QImage SourcePicture(const char* name) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-class EditorMarks : public ::testing::Test {
+class EditorMarks : public OffscreenQtTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  static void TearDownTestSuite() { app_.reset(); }
-
   std::unique_ptr<reefedit::TForm1> Window(bool marks) {
     return std::make_unique<reefedit::TForm1>(
         folder.Path(), &prompts, [] { return std::string("d8"); }, marks);
@@ -37,10 +32,6 @@ class EditorMarks : public ::testing::Test {
 
   TempFolder folder;
   editor_test::ScriptedPrompts prompts;
-  static inline int argc_ = 1;
-  static inline char name_[] = "editor_marks_test";
-  static inline char* argv_[] = {name_, nullptr};
-  static inline std::unique_ptr<QApplication> app_;
 };
 
 // Every pixel of the picture that is not black (the editor shows black as see-through).
