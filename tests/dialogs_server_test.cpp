@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "LoopbackServer.h"
 #include "OffscreenQtTest.h"
 #include "OnlineDialog.h"
 #include "Server.h"
@@ -23,12 +24,8 @@ class HostOnAServerTest : public OffscreenQtTest {
  protected:
   // A server holding at most `tables` tables.
   void StartServer(std::size_t tables) {
-    server::ServerOptions options;
-    options.address = "127.0.0.1";
-    options.port = 0;
-    options.stateFolder = state_.Path();
+    server::ServerOptions options = LoopbackServerOptions(state_.Path());
     options.maxTables = tables;
-    options.workers = 1;
     server_ = std::make_unique<server::Server>(options, [](const std::string&) {});
     std::string error;
     ASSERT_TRUE(server_->Start(error)) << error;

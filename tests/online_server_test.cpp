@@ -10,6 +10,7 @@
 #include "ClientSession.h"
 #include "Computer.h"
 #include "GameHarness.h"
+#include "LoopbackServer.h"
 #include "SeatTicket.h"
 #include "Server.h"
 #include "ServerOpen.h"
@@ -121,19 +122,9 @@ TEST(ServerOpenRequest, WhatTheSettingsOpenOrRefuse) {
   }
 }
 
-server::ServerOptions InProcess(const std::string& folder) {
-  server::ServerOptions options;
-  options.address = "127.0.0.1";
-  options.port = 0;
-  options.stateFolder = folder;
-  options.computerDelay = 20;
-  options.workers = 1;
-  return options;
-}
-
 TEST(ServerTableFromTheGame, TheOpenerIsSeatedAndAnotherPlayerJoinsWithTheCodeItShows) {
   TempFolder state;
-  server::Server tables(InProcess(state.Path()), [](const std::string&) {});
+  server::Server tables(LoopbackServerOptions(state.Path()), [](const std::string&) {});
   std::string error;
   ASSERT_TRUE(tables.Start(error)) << error;
 

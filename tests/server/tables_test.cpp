@@ -11,6 +11,7 @@
 
 #include "ClientSession.h"
 #include "Computer.h"
+#include "LoopbackServer.h"
 #include "Rules.h"
 #include "Search.h"
 #include "Server.h"
@@ -44,13 +45,7 @@ class LogLines {
 };
 
 server::ServerOptions TestOptions(const std::string& folder) {
-  server::ServerOptions options;
-  options.address = "127.0.0.1";
-  options.port = 0;
-  options.stateFolder = folder;
-  options.computerDelay = 20;
-  options.workers = 2;
-  return options;
+  return LoopbackServerOptions(folder, 2);
 }
 
 RecordMove ToRecord(const ComputerMove& m) {
