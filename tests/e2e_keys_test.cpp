@@ -122,14 +122,6 @@ class Game {
   int shots_ = 0;
 };
 
-// Where the pointer picture stands when the board cursor is on a cell (default spacing).
-int PointerX(CellPos c) {
-  return CellScreenX(c.col, c.row, 7) + 25;
-}
-int PointerY(CellPos c) {
-  return CellScreenY(c.col, c.row, 7) + 20;
-}
-
 struct Move {
   CellPos source, target;
   bool jump = false;
@@ -171,13 +163,8 @@ TEST(EndToEndKeys, AFreeLevelPlayedToItsEndWithKeysOnly) {
   ForEachCell([&](int c, int r) {
     if (board[c][r] == CellBlue) board[c][r] = CellEmpty;
   });
-  const engine::Surface pointer = CatalogueImage("09-Pointer.bmp");
-  const auto pointerOn = [&](CellPos cell) {
-    return [&, cell](const engine::Surface& shot) {
-      int compared = 0;
-      return Differences(shot, pointer, PointerX(cell), PointerY(cell), &compared) == 0 &&
-             compared > 100;
-    };
+  const auto pointerOn = [](CellPos cell) {
+    return [cell](const engine::Surface& shot) { return PointerOnCell(shot, cell); };
   };
 
   // The I key of each screenshot attempt also ends the credits and the title; New game in the

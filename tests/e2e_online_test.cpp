@@ -80,26 +80,6 @@ void KeepForAPerson(const e2e::Game& game, const std::string& name) {
                              std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
-// Whether the pointer picture stands on `cell` in `shot`, as the board cursor puts it.
-bool PointerOn(const engine::Surface& shot, CellPos cell) {
-  static const engine::Surface pointer = [] {
-    engine::Palette ignored{};
-    return engine::LoadBmp(std::string(KRAKLIN_SOURCE_DIR) + "/game/assets/images/09-Pointer.bmp",
-                           &ignored);
-  }();
-  const int x = CellScreenX(cell.col, cell.row, 7) + 25,
-            y = CellScreenY(cell.col, cell.row, 7) + 20;
-  int compared = 0, differences = 0;
-  for (int j = 0; j < pointer.Height(); ++j) {
-    for (int i = 0; i < pointer.Width(); ++i) {
-      if (pointer.At(i, j) == 0 || x + i >= shot.Width() || y + j >= shot.Height()) continue;
-      ++compared;
-      differences += shot.At(x + i, y + j) != pointer.At(i, j);
-    }
-  }
-  return differences == 0 && compared > 100;
-}
-
 // The move `m` played with the keys alone in `game`'s window `window` (the mouse is not
 // touched). The first arrow of a turn shows the board cursor on the colour's first creature, or,
 // when the mouse or the keys have placed it in this turn already, moves it one step: the test
@@ -115,7 +95,7 @@ void PlayWithKeys(e2e::Game& game, const std::string& window, const Board& board
   CellPos cursor;
   ForEachCell([&](int c, int r) {
     const CellPos cell{std::uint8_t(c), std::uint8_t(r)};
-    if (At(board, cell) != CellNone && PointerOn(shot, cell)) cursor = cell;
+    if (At(board, cell) != CellNone && PointerOnCell(shot, cell)) cursor = cell;
   });
   if (cursor.IsNone()) KeepForAPerson(game, "kraklin-online-no-cursor.bmp");
   ASSERT_FALSE(cursor.IsNone()) << "the arrow showed no cursor on a slot (the screen is kept as "

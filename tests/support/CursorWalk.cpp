@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "BoardCursor.h"
+#include "UnitJoy.h"
 
 std::vector<std::string> CursorWalk(const Board& board, CellPos from, CellPos to) {
   const std::pair<CursorMove, const char*> arrows[] = {{CursorMove::Left, "Left"},
@@ -32,4 +33,27 @@ std::vector<std::string> CursorWalk(const Board& board, CellPos from, CellPos to
     at = step.first;
   }
   return keys;
+}
+
+bool PointerOnCell(const engine::Surface& shot, CellPos cell) {
+  static const engine::Surface pointer = [] {
+    engine::Palette ignored{};
+    return engine::LoadBmp(std::string(KRAKLIN_SOURCE_DIR) + "/game/assets/images/09-Pointer.bmp",
+                           &ignored);
+  }();
+  // The middle of the slot's hit box, as the game places the pointer for the cursor.
+  const int x = CellScreenX(cell.col, cell.row, 7) + 25;
+  const int y = CellScreenY(cell.col, cell.row, 7) + 20;
+  int compared = 0, differences = 0;
+  for (int j = 0; j < pointer.Height(); ++j) {
+    for (int i = 0; i < pointer.Width(); ++i) {
+      const int sx = x + i, sy = y + j;
+      if (pointer.At(i, j) == 0 || sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height()) {
+        continue;
+      }
+      ++compared;
+      differences += shot.At(sx, sy) != pointer.At(i, j);
+    }
+  }
+  return differences == 0 && compared > 100;
 }
