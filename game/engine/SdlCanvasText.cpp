@@ -85,30 +85,23 @@ bool SdlEngine::DrawCanvasText(int x, int y, const std::string& text, const Canv
   const std::uint8_t ink = NearestColour(palette_, canvas.fontColour);
   const std::uint8_t paper = NearestColour(palette_, Rgb{255, 255, 255});
   if (SDL_LockSurface(rendered) == 0) {
-    if (canvas.shadow && canvas.transparentBackground) {
-      const std::uint8_t dark = NearestColour(palette_, Rgb{0, 0, 0});
-      for (int row = 0; row < rendered->h; ++row) {
-        const int ty = y + row + 1;
-        if (ty < 0 || ty >= back_.Height()) continue;
-        const auto* from =
-            static_cast<const std::uint8_t*>(rendered->pixels) + row * rendered->pitch;
-        for (int col = 0; col < rendered->w; ++col) {
-          const int tx = x + col + 1;
-          if (tx >= 0 && tx < back_.Width() && from[col] != 0) back_.At(tx, ty) = dark;
-        }
-      }
-    }
+    const bool shadow = canvas.shadow && canvas.transparentBackground;
+    const std::uint8_t dark = shadow ? NearestColour(palette_, Rgb{0, 0, 0}) : 0;
+    const auto put = [&](int tx, int ty, std::uint8_t colour) {
+      if (tx >= 0 && ty >= 0 && tx < back_.Width() && ty < back_.Height())
+        back_.At(tx, ty) = colour;
+    };
+    // Rows top to bottom: a glyph pixel's shadow, one row down, lies under that row's glyphs,
+    // which are drawn after it.
     for (int row = 0; row < rendered->h; ++row) {
-      const int ty = y + row;
-      if (ty < 0 || ty >= back_.Height()) continue;
       const auto* from = static_cast<const std::uint8_t*>(rendered->pixels) + row * rendered->pitch;
       for (int col = 0; col < rendered->w; ++col) {
-        const int tx = x + col;
-        if (tx < 0 || tx >= back_.Width()) continue;
+        const int tx = x + col, ty = y + row;
         if (from[col] != 0) {
-          back_.At(tx, ty) = ink;
+          if (shadow) put(tx + 1, ty + 1, dark);
+          put(tx, ty, ink);
         } else if (!canvas.transparentBackground) {
-          back_.At(tx, ty) = paper;
+          put(tx, ty, paper);
         }
       }
     }
